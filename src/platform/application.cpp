@@ -37,7 +37,6 @@ void Application::terminate() {
 void Application::showModal(Form& form) {
     if (terminated_ || modal_ || form.isVisible()) return;
     modal_ = &form;
-    form.setModal(true);
     for (auto& other : forms_)
         if (other.get() != &form) other->backend().setBlocked(true);
     form.show();
@@ -47,7 +46,6 @@ void Application::showModal(Form& form) {
 void Application::formHidden(Form& form) {
     if (&form != modal_) return;
     modal_ = nullptr;
-    form.setModal(false);
     for (auto& other : forms_) other->backend().setBlocked(false);
 }
 

@@ -16,6 +16,7 @@ namespace platform {
 class Form;
 class HelpWindow;
 class HelpWindowEvents;
+struct HelpWindowSpec;
 
 class ControlBackend {
 public:
@@ -30,6 +31,13 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setPanelText(int panel, std::string_view text) = 0;
     virtual std::string panelText(int panel) const = 0;
+    // Gives the control the keyboard focus (the window's focus, while it is inactive).
+    virtual void setFocus() = 0;
+    // Position and size in logical pixels, within the control's parent.
+    virtual Rect geometry() const = 0;
+    virtual void setGeometry(Rect rect) = 0;
+    // The size the text takes in the control's font, on one line.
+    virtual Size measureText(std::string_view text) const = 0;
 };
 
 class FormBackend {
@@ -39,8 +47,13 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
-    // A blocked form takes no input while a modal form is open above it.
+    // Told when a modal form opens above this one and when it goes: the platform may show it
+    // (a disabled native window). Which input a blocked form refuses is decided by the form.
     virtual void setBlocked(bool blocked) = 0;
+    // The name of the control that has the keyboard focus in this window, or empty.
+    virtual std::string focusedControl() const = 0;
+    // No control can take the focus: the window itself holds it, so that keys still reach it.
+    virtual void focusWindow() = 0;
     // Paint now, without waiting for the event loop (the splash window needs this).
     virtual void repaintNow() = 0;
 };
@@ -50,7 +63,7 @@ public:
     virtual ~Backend() = default;
     // Builds the window and its controls from form.spec() and routes their events to form.
     virtual std::unique_ptr<FormBackend> createForm(Form& form) = 0;
-    virtual std::unique_ptr<HelpWindow> createHelpWindow(HelpWindowEvents& events) = 0;
+    virtual std::unique_ptr<HelpWindow> createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) = 0;
     virtual void setTitle(const std::string& title) = 0;
     // The program's icon, a picture among the program's files; every window shows it.
     virtual void setIcon(const std::string& picture) = 0;

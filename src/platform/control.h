@@ -9,47 +9,69 @@
 
 namespace platform {
 
+class Form;
+
 // A control as the forms see it: its row of the layout table, its state held by the
 // backend, and the handlers the form binds to its events.
 class Control {
 public:
-    Control(const ControlSpec& spec, ControlBackend& backend) : spec_(spec), backend_(backend) {}
+    enum class Role { Control, MenuItem };
+    Control(Form& form, const ControlSpec& spec, ControlBackend& backend, Role role = Role::Control)
+        : form_(form), spec_(spec), backend_(backend), role_(role) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
+    Form& form() const { return form_; }
     const ControlSpec& spec() const { return spec_; }
     const std::string& name() const { return spec_.name; }
+    Kind kind() const { return spec_.kind; }
+    bool isMenuItem() const { return role_ == Role::MenuItem; }
 
-    void setText(std::string_view text) { backend_.setText(text); }
+    void setText(std::string_view text);
     std::string text() const { return backend_.text(); }
-    void clear() { backend_.setText({}); }
+    void clear() { setText({}); }
     void setColor(Color color) { backend_.setColor(color); }
     Color color() const { return backend_.color(); }
-    void setEnabled(bool enabled) { backend_.setEnabled(enabled); }
+    // Disabling or hiding the control that holds the focus hands it on along the tab chain,
+    // so that the keyboard keeps working.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return backend_.isEnabled(); }
-    void setVisible(bool visible) { backend_.setVisible(visible); }
+    void setVisible(bool visible);
     bool isVisible() const { return backend_.isVisible(); }
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     void setPanelText(int panel, std::string_view text) { backend_.setPanelText(panel, text); }
     std::string panelText(int panel) const { return backend_.panelText(panel); }
 
+    // Visible, and so is every panel that holds it.
+    bool isOnScreen() const;
+    // The user can act on it: enabled, on screen, in a window that takes input.
+    bool isUsable() const;
+    bool hasFocus() const;
+    void setFocus() { backend_.setFocus(); }
+    // Sizes a label without word wrap to its text; other controls keep their table size.
+    void fitToText();
+
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
     std::function<void()> onMouseLeave;
 
-    // Called by the backends when the user acts on the control.
-    void click() { fire(onClick); }
-    void mouseMove() { fire(onMouseMove); }
-    void mouseLeave() { fire(onMouseLeave); }
+    // The user's acts, from whatever source (mouse, keyboard, accessibility): a control that
+    // is not usable ignores them.
+    void click();
+    void mouseMove();
+    void mouseLeave();
+
+    ControlBackend& backend() const { return backend_; }
 
 private:
-    static void fire(const std::function<void()>& handler) {
-        if (handler) handler();
-    }
+    void fire(const std::function<void()>& handler);
+    bool holdsFocusWithin() const;
 
+    Form& form_;
     const ControlSpec& spec_;
     ControlBackend& backend_;
+    Role role_;
 };
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/control.h"
+#include "platform/keys.h"
 #include "platform/layout.h"
 
 namespace platform {
@@ -15,7 +17,8 @@ namespace platform {
 class Application;
 
 // The platform's window class: every window of the program derives from it and passes
-// its layout table to it.
+// its layout table to it. It decides what the user's keys do and where the focus goes; the
+// backends only report the keys and show the focus.
 class Form {
 public:
     Form(Application& app, FormSpec spec);
@@ -28,6 +31,8 @@ public:
     const std::string& name() const { return spec_.name; }
 
     Control& control(std::string_view name);
+    const Control& control(std::string_view name) const;
+    Control* findControl(std::string_view name) const;
     // Menu items answer clicks like buttons; they are looked up by their names.
     Control& menuItem(std::string_view name);
 
@@ -36,29 +41,46 @@ public:
     void close();
     void showModal();
     bool isVisible() const;
-    bool isModal() const { return modal_; }
+    bool isModal() const;
+    // A modal window above this one takes all the input.
+    bool isBlocked() const;
+    // Shown, not blocked, and the application still running.
+    bool acceptsInput() const;
     void repaintNow();
 
     // Raised when the window opens (shown from hidden), and after it has closed.
     std::function<void()> onActivate;
     std::function<void()> onClose;
 
-    // Called by the backends: the title bar's close box or Alt+F4, and F1.
-    void closeRequested() { close(); }
+    // The user's side, from any backend: the title bar's close box or Alt+F4, F1, a key.
+    // Each does nothing while the window does not take input.
+    void closeRequested();
     void helpRequested();
+    // True when the key was used (or swallowed by a blocked window); false hands it back to
+    // the platform (menu mnemonics, Alt+F4, keys of a text box).
+    bool keyPressed(const KeyEvent& key);
+
+    // The focus. The first usable control of the tab chain has it when the window opens.
+    Control* focusedControl() const;
+    void focusFirst();
+    void moveFocus(bool forward);
+    // The next usable control of the tab chain after this one, or the window itself.
+    void focusAfter(const Control& control);
+    std::vector<Control*> tabChain() const;
 
     FormBackend& backend() { return *backend_; }
 
 private:
     friend class Application;
-    void setModal(bool modal) { modal_ = modal; }
+    bool press(Control* button);
+    Control* buttonWith(unsigned flag) const;
 
     Application& app_;
     FormSpec spec_;
     std::unique_ptr<FormBackend> backend_;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> controls_;
+    std::map<std::string, ControlSpec, std::less<>> menuRows_;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> menuItems_;
-    bool modal_ = false;
 };
 
 }  // namespace platform

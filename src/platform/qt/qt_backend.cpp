@@ -24,8 +24,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/help_window.h"
+#include "platform/rules.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_help_window.h"
 #include "platform/qt/style.h"
@@ -70,12 +72,9 @@ public:
         if (action_) return action_->setText(t);
         switch (kind_) {
             case Kind::Label:
-            case Kind::LinkLabel: {
-                auto* label = static_cast<QLabel*>(widget_);
-                label->setText(t);
-                fitLabel(label);
+            case Kind::LinkLabel:
+                static_cast<QLabel*>(widget_)->setText(t);
                 break;
-            }
             case Kind::Button:
                 static_cast<QPushButton*>(widget_)->setText(t);
                 break;
@@ -133,6 +132,26 @@ public:
         QLabel* label = static_cast<StatusBar*>(widget_)->panel(panel);
         return label ? str(label->text()) : std::string();
     }
+    void setFocus() override {
+        if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    }
+    Rect geometry() const override {
+        if (!widget_) return {};
+        const QRect r = widget_->geometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    void setGeometry(Rect r) override {
+        if (widget_) widget_->setGeometry(r.left, r.top, r.width, r.height);
+    }
+    Size measureText(std::string_view text) const override {
+        if (!widget_) return {};
+        if (auto* label = qobject_cast<QLabel*>(widget_); label && label->text() == qs(text)) {
+            const QSize hint = label->sizeHint();
+            return {hint.width(), hint.height()};
+        }
+        const QSize size = widget_->fontMetrics().size(Qt::TextSingleLine, qs(text));
+        return {size.width(), size.height()};
+    }
 
     // A new question or result is read out: screen readers follow the text and name changes
     // of the box that holds it.
@@ -149,14 +168,6 @@ public:
         setTextColor(widget, textBox ? QPalette::Text : QPalette::WindowText, color);
     }
 
-    // Labels without word wrap size themselves to their text, as the table widths were
-    // measured from the text.
-    static void fitLabel(QLabel* label) {
-        if (label->wordWrap()) return;
-        const QSize hint = label->sizeHint();
-        label->resize(hint.width(), std::max(label->height(), hint.height()));
-    }
-
 private:
     Kind kind_;
     QWidget* widget_ = nullptr;
@@ -169,45 +180,13 @@ private:
 struct QtBackend::Private : QObject {
     int& argc;
     QApplication app;
-    std::map<QWidget*, bool> blocked;
-    QPointer<QWidget> modal;
     bool looping = false;
     Private(int& c, char** argv) : argc(c), app(c, argv) {}
 
-    // Input to a window blocked by a modal one is swallowed here, so the blocked window keeps
-    // its normal look (a disabled widget would paint grey).
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::Wheel:
-            case QEvent::Close:
-                break;
-            default:
-                return false;
-        }
-        // A shortcut's own event goes to the QShortcut or QAction, not to a widget: the window
-        // it belongs to is its parent's. Without this, F1 on the main window under the About
-        // box would still open help.
-        QObject* target = watched;
-        if (event->type() == QEvent::Shortcut && !watched->isWidgetType()) target = watched->parent();
-        auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget) return false;
-        auto it = blocked.find(widget->window());
-        if (it == blocked.end() || !it->second) return false;
-        if (event->type() == QEvent::Close) event->ignore();
-        // A click on a blocked window brings the modal one to the front, as users expect.
-        if (event->type() == QEvent::MouseButtonPress && modal && modal->isVisible()) {
-            modal->raise();
-            modal->activateWindow();
-        }
-        return true;
-    }
+    // Every input event passes here first: a blocked window's is swallowed, so that the
+    // window keeps its normal look (a disabled widget would paint grey), and a form's keys go
+    // to the form, which decides what they do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 namespace {
@@ -215,6 +194,7 @@ namespace {
 class FormWidget : public QWidget {
 public:
     FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {}
+    Form& form() const { return form_; }
     bool placed = false;
 
 protected:
@@ -270,17 +250,8 @@ public:
 
         for (const ControlSpec& c : spec.controls) build(c);
         setTabOrder();
-
-        if (spec.helpContext != 0) {
-            auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window_);
-            f1->setContext(Qt::WindowShortcut);
-            QObject::connect(f1, &QShortcut::activated, window_, [&form] { form.helpRequested(); });
-        }
     }
-    ~FormImpl() override {
-        d_.blocked.erase(window_);
-        delete window_;
-    }
+    ~FormImpl() override { delete window_; }
 
     ControlBackend& control(std::string_view name) override {
         auto it = controls_.find(name);
@@ -303,7 +274,15 @@ public:
         window_->hide();
     }
     bool isVisible() const override { return window_->isVisible(); }
-    void setBlocked(bool blocked) override { d_.blocked[window_] = blocked; }
+    void setBlocked(bool) override {}
+    std::string focusedControl() const override {
+        const QWidget* focus = window_->focusWidget();
+        if (!focus || focus == window_) return {};
+        for (const auto& [name, widget] : widgets_)
+            if (widget == focus) return name;
+        return {};
+    }
+    void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
     void repaintNow() override {
         window_->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -334,6 +313,7 @@ private:
                     link->moved = [&form, name] { form.control(name).mouseMove(); };
                     link->left = [&form, name] { form.control(name).mouseLeave(); };
                     link->clicked = [&form, name] { form.control(name).click(); };
+                    link->setFocusPolicy(qtFocusPolicy(c));
                     label = link;
                 } else {
                     label = new QLabel(parent);
@@ -354,7 +334,6 @@ private:
             }
             case Kind::SpeedButton: {
                 auto* button = new QToolButton(parent);
-                button->setFocusPolicy(Qt::NoFocus);
                 button->setIcon(QIcon(picturePath(c.picture)));
                 button->setIconSize(QSize(16, 16));
                 connectClick(button, c.name);
@@ -365,7 +344,6 @@ private:
                 auto* memo = new QPlainTextEdit(parent);
                 memo->setReadOnly(true);
                 memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                memo->setFocusPolicy(c.flags & NoTabStop ? Qt::ClickFocus : Qt::StrongFocus);
                 memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 memo->document()->setDocumentMargin(2);
@@ -376,7 +354,6 @@ private:
             case Kind::OptionRow: {
                 auto* row = new QLineEdit(qs(c.text), parent);
                 row->setReadOnly(true);
-                row->setFocusPolicy(Qt::NoFocus);
                 row->setAttribute(Qt::WA_TransparentForMouseEvents);
                 row->setContextMenuPolicy(Qt::NoContextMenu);
                 row->setCursorPosition(0);
@@ -409,23 +386,16 @@ private:
             }
         }
         w->setObjectName(qs(c.name));
+        if (c.kind != Kind::LinkLabel) w->setFocusPolicy(qtFocusPolicy(c));
         setAccessibleNames(w, c);
-        if (!c.key.empty()) bindKey(static_cast<QAbstractButton*>(w), c.key);
         if (!c.font.family.empty() || c.font.pixelSize > 0 || c.font.style != Regular)
             w->setFont(toQFont(c.font, window_->font()));
         if (!c.hint.empty()) w->setToolTip(qs(c.hint));
-        if (c.kind == Kind::StatusBar) {
-            const int h = c.rect.height > 0 ? c.rect.height : 19;
-            w->setGeometry(0, client_->height() - h, client_->width(), h);
-        } else {
-            w->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
-        }
+        const Rect r = c.kind == Kind::StatusBar ? statusBarRect(c, form_.spec().client) : c.rect;
+        w->setGeometry(r.left, r.top, r.width, r.height);
         if (c.color != colors::Black) ControlImpl::applyColor(c.kind, w, c.color);
-        if ((c.kind == Kind::Label || c.kind == Kind::LinkLabel)) ControlImpl::fitLabel(static_cast<QLabel*>(w));
         if (c.flags & Disabled) w->setEnabled(false);
         if (c.flags & Hidden) w->hide();
-        if (c.kind == Kind::Button && (c.flags & NoTabStop)) w->setFocusPolicy(Qt::ClickFocus);
-        if (c.kind == Kind::Button) bindKeys(static_cast<QPushButton*>(w), c.flags);
         widgets_[c.name] = w;
         controls_.emplace(c.name, std::make_unique<ControlImpl>(c.kind, w, c.color));
     }
@@ -436,34 +406,6 @@ private:
         const QStringList names = qs(c.accessibleName).split(QLatin1Char('|'));
         auto* bar = static_cast<StatusBar*>(w);
         for (int i = 0; i < bar->count() && i < names.size(); ++i) bar->panel(i)->setAccessibleName(names[i]);
-    }
-
-    // Digits work on any keyboard layout, Latin or Cyrillic; the keypad's digits count too.
-    void bindKey(QAbstractButton* button, const std::string& key) {
-        const QKeySequence main(qs(key));
-        std::vector<QKeySequence> keys{main};
-        if (main.count() == 1 && main[0].key() >= Qt::Key_0 && main[0].key() <= Qt::Key_9)
-            keys.emplace_back(QKeyCombination(Qt::KeypadModifier, main[0].key()));
-        for (const QKeySequence& k : keys) {
-            auto* shortcut = new QShortcut(k, window_);
-            shortcut->setContext(Qt::WindowShortcut);
-            QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-                if (button->isEnabled() && button->isVisible()) button->click();
-            });
-        }
-    }
-
-    void bindKeys(QPushButton* button, unsigned flags) {
-        std::vector<QKeySequence> keys;
-        if (flags & DefaultButton) keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
-        if (flags & CancelButton) keys.emplace_back(Qt::Key_Escape);
-        for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, window_);
-            shortcut->setContext(Qt::WindowShortcut);
-            QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-                if (button->isEnabled() && button->isVisible()) button->click();
-            });
-        }
     }
 
     void connectClick(QAbstractButton* button, const std::string& name) {
@@ -497,15 +439,22 @@ private:
         }
     }
 
-    // Buttons take the focus in the order of the table, link labels after them; the first
-    // button holds it when the window opens.
+    // The form moves the focus itself; Qt's own chain follows it so that accessibility tools
+    // walk the controls in the same order.
     void setTabOrder() {
         std::vector<QWidget*> order;
-        for (Kind kind : {Kind::Button, Kind::LinkLabel})
-            for (const ControlSpec& c : form_.spec().controls)
-                if (c.kind == kind && !(c.flags & NoTabStop)) order.push_back(widgets_[c.name]);
+        for (const ControlSpec* c : tabChain(form_.spec())) order.push_back(widgets_[c->name]);
         for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-        if (!order.empty()) order.front()->setFocus();
+    }
+
+    static Qt::FocusPolicy qtFocusPolicy(const ControlSpec& c) {
+        switch (focusPolicy(c)) {
+            case FocusPolicy::None: return Qt::NoFocus;
+            case FocusPolicy::TabOnly: return Qt::TabFocus;
+            case FocusPolicy::ClickOnly: return Qt::ClickFocus;
+            case FocusPolicy::TabAndClick: return Qt::StrongFocus;
+        }
+        return Qt::NoFocus;
     }
 
     QtBackend& backend_;
@@ -519,6 +468,93 @@ private:
 
 }  // namespace
 
+namespace {
+
+KeyEvent toKeyEvent(const QKeyEvent& e) {
+    KeyEvent key;
+    key.shift = e.modifiers() & Qt::ShiftModifier;
+    key.command = e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (e.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key.key = Key::Enter; break;
+        case Qt::Key_Escape: key.key = Key::Escape; break;
+        case Qt::Key_F1: key.key = Key::F1; break;
+        case Qt::Key_Tab: key.key = Key::Tab; break;
+        case Qt::Key_Backtab:
+            key.key = Key::Tab;
+            key.shift = true;
+            break;
+        case Qt::Key_Space: key.key = Key::Space; break;
+        default:
+            // Qt reports the digit itself on any layout, Latin or Cyrillic, and on the keypad.
+            if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9) {
+                key.key = Key::Digit;
+                key.digit = e.key() - Qt::Key_0;
+            }
+            break;
+    }
+    return key;
+}
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::ToolTip:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!isInput(type)) return false;
+    // A shortcut's own event goes to the QShortcut or QAction, not to a widget: the window
+    // it belongs to is its parent's.
+    QObject* target = watched;
+    if (type == QEvent::Shortcut && !watched->isWidgetType()) target = watched->parent();
+    auto* widget = qobject_cast<QWidget*>(target);
+    auto* window = widget ? dynamic_cast<FormWidget*>(widget->window()) : nullptr;
+    if (!window) return false;
+    Form& form = window->form();
+    if (form.isBlocked()) {
+        if (type == QEvent::Close) event->ignore();
+        // A click on a blocked window brings the modal one to the front, as users expect.
+        if (type == QEvent::MouseButtonPress) {
+            if (Form* modal = form.app().modalForm(); modal && modal->isVisible()) {
+                QWidget* modalWindow = static_cast<FormImpl&>(modal->backend()).window();
+                modalWindow->raise();
+                modalWindow->activateWindow();
+            }
+        }
+        return true;
+    }
+    if (type == QEvent::KeyPress) return form.keyPressed(toKeyEvent(*static_cast<QKeyEvent*>(event)));
+    if (type == QEvent::ShortcutOverride) {
+        // Claimed here so that no shortcut takes a key the form is going to decide on.
+        const KeyEvent key = toKeyEvent(*static_cast<QKeyEvent*>(event));
+        if (key.key != Key::Other && !key.command) {
+            event->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 QtBackend::QtBackend(int& argc, char** argv) : d(std::make_unique<Private>(argc, argv)) {
     QApplication::setStyle(new Style);
     LinkLabel::installAccessibility();
@@ -530,8 +566,8 @@ QtBackend::~QtBackend() = default;
 
 std::unique_ptr<FormBackend> QtBackend::createForm(Form& form) { return std::make_unique<FormImpl>(*this, *d, form); }
 
-std::unique_ptr<HelpWindow> QtBackend::createHelpWindow(HelpWindowEvents& events) {
-    return createQtHelpWindow(events);
+std::unique_ptr<HelpWindow> QtBackend::createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) {
+    return createQtHelpWindow(spec, events);
 }
 
 void QtBackend::setTitle(const std::string& title) { QCoreApplication::setApplicationName(qs(title)); }
@@ -546,7 +582,7 @@ void QtBackend::runEventLoop() {
 
 // No nested loop: the blocked windows already keep the modal one in charge, and every
 // handler then runs on the one main loop, where closing a window from a click is harmless.
-void QtBackend::runModalLoop(Form& form) { d->modal = static_cast<FormImpl&>(form.backend()).window(); }
+void QtBackend::runModalLoop(Form&) {}
 
 // Asking Qt to exit with no loop running would make the next loop return at once.
 void QtBackend::quit() {

@@ -5,32 +5,13 @@
 #include <QMouseEvent>
 #include <QMovie>
 
+#include "platform/rules.h"
+
 namespace platform::qt {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-namespace {
-
-bool followsLink(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-}  // namespace
-
-// Enter on a focused link follows the link rather than pressing the window's default button.
-bool LinkLabel::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && followsLink(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
-    }
-    return QLabel::event(event);
-}
-
-void LinkLabel::keyPressEvent(QKeyEvent* event) {
-    if (!followsLink(event->key())) return QLabel::keyPressEvent(event);
-    if (clicked) clicked();
 }
 
 void LinkLabel::focusInEvent(QFocusEvent* event) {
@@ -119,13 +100,8 @@ QLabel* StatusBar::panel(int index) const {
 
 void StatusBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    int x = 0;
-    for (int i = 0; i < count(); ++i) {
-        const bool last = i + 1 == count();
-        const int w = last ? std::max(0, width() - x) : widths_[i];
-        panels_[i]->setGeometry(x, 0, w, height());
-        x += w;
-    }
+    const std::vector<Rect> rects = statusPanelRects(widths_, width(), height());
+    for (int i = 0; i < count(); ++i) panels_[i]->setGeometry(rects[i].left, rects[i].top, rects[i].width, rects[i].height);
 }
 
 }  // namespace platform::qt

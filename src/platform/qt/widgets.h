@@ -11,14 +11,14 @@
 
 namespace platform::qt {
 
-// A label that reports the mouse moving over it and leaving it, and clicks. It also takes
-// the keyboard focus, shown as if the mouse were over it, and Space or Enter follow it.
+// A label that reports the mouse moving over it and leaving it, and clicks. With the keyboard
+// focus it looks as if the mouse were over it.
 class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(QWidget* parent);
     std::function<void()> moved, left, clicked;
 
-    // Screen readers see it as a link that can be pressed.
+    // Screen readers see it as a link that can be pressed. Keys reach it through its form.
     static void installAccessibility();
 
 protected:
@@ -26,8 +26,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

@@ -3,14 +3,28 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/rules.h"
+
 namespace platform::recording {
 
 namespace {
 
+// Text measured as if every character took half the font's height: enough to tell a label
+// that fits its text from one that does not.
+Size measure(std::string_view text, const Font& font) {
+    const int height = font.pixelSize > 0 ? font.pixelSize : 11;
+    int characters = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++characters;
+    return {characters * height / 2, height + 2};
+}
+
 class ControlImpl : public ControlBackend {
 public:
-    ControlImpl(RecordingBackend& backend, std::string path, ControlState initial)
-        : backend_(backend), path_(std::move(path)), state_(std::move(initial)) {}
+    ControlImpl(RecordingBackend& backend, std::string path, ControlState initial, std::string& focus, std::string name,
+                Rect rect, Font font)
+        : backend_(backend), path_(std::move(path)), state_(std::move(initial)), focus_(focus), name_(std::move(name)),
+          rect_(rect), font_(font) {}
 
     void setText(std::string_view text) override {
         state_.text = text;
@@ -42,12 +56,24 @@ public:
     std::string panelText(int panel) const override {
         return panel >= 0 && static_cast<size_t>(panel) < state_.panels.size() ? state_.panels[panel] : std::string();
     }
+    void setFocus() override {
+        if (focus_ == name_) return;
+        focus_ = name_;
+        backend_.record(path_ + ".focus");
+    }
+    Rect geometry() const override { return rect_; }
+    void setGeometry(Rect rect) override { rect_ = rect; }
+    Size measureText(std::string_view text) const override { return measure(text, font_); }
     const ControlState& state() const { return state_; }
 
 private:
     RecordingBackend& backend_;
     std::string path_;
     ControlState state_;
+    std::string& focus_;
+    std::string name_;
+    Rect rect_;
+    Font font_;
 };
 
 }  // namespace
@@ -55,9 +81,11 @@ private:
 class RecordingBackend::FormImpl : public FormBackend {
 public:
     FormImpl(RecordingBackend& backend, Form& form) : backend_(backend), form_(form) {
-        for (const ControlSpec& c : form.spec().controls) {
+        const FormSpec& spec = form.spec();
+        for (const ControlSpec& c : spec.controls) {
             ControlState s{c.text, c.color, !(c.flags & Disabled), !(c.flags & Hidden), {}};
-            add(c.name, std::move(s));
+            const Rect rect = c.kind == Kind::StatusBar ? statusBarRect(c, spec.client) : c.rect;
+            add(c.name, std::move(s), rect, c.font.pixelSize > 0 ? c.font : spec.font);
             parents_[c.name] = c.parent;
         }
         addMenu(form.spec().menu);
@@ -90,6 +118,12 @@ public:
     bool isVisible() const override { return visible_; }
     void setBlocked(bool blocked) override { blocked_ = blocked; }
     bool isBlocked() const { return blocked_; }
+    std::string focusedControl() const override { return focus_; }
+    void focusWindow() override {
+        if (focus_.empty()) return;
+        focus_.clear();
+        backend_.record(form_.name() + ".focus");
+    }
     void repaintNow() override { backend_.record(form_.name() + ".paint"); }
 
     // A control can be reached while it and every panel holding it are visible.
@@ -105,8 +139,9 @@ public:
     Form& form() const { return form_; }
 
 private:
-    void add(const std::string& name, ControlState s) {
-        controls_.emplace(name, std::make_unique<ControlImpl>(backend_, form_.name() + "." + name, std::move(s)));
+    void add(const std::string& name, ControlState s, Rect rect = {}, Font font = {}) {
+        controls_.emplace(name, std::make_unique<ControlImpl>(backend_, form_.name() + "." + name, std::move(s), focus_, name,
+                                                              rect, font));
     }
     void addMenu(const std::vector<MenuSpec>& items) {
         for (const MenuSpec& item : items) {
@@ -117,12 +152,12 @@ private:
             addMenu(item.items);
         }
     }
-
     RecordingBackend& backend_;
     Form& form_;
     std::map<std::string, std::unique_ptr<ControlImpl>, std::less<>> controls_;
     std::map<std::string, std::string, std::less<>> parents_;
     std::set<std::string> menuItems_;
+    std::string focus_;
     bool visible_ = false;
     bool blocked_ = false;
 };
@@ -161,8 +196,8 @@ RecordingBackend::~RecordingBackend() = default;
 
 std::unique_ptr<FormBackend> RecordingBackend::createForm(Form& form) { return std::make_unique<FormImpl>(*this, form); }
 
-std::unique_ptr<HelpWindow> RecordingBackend::createHelpWindow(HelpWindowEvents& events) {
-    auto window = std::make_unique<RecordingHelpWindow>(*this, events);
+std::unique_ptr<HelpWindow> RecordingBackend::createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) {
+    auto window = std::make_unique<RecordingHelpWindow>(*this, spec, events);
     helpWindow_ = window.get();
     return window;
 }
@@ -208,7 +243,11 @@ bool RecordingBackend::reachable(std::string_view form, std::string_view control
 
 bool RecordingBackend::click(std::string_view form, std::string_view control) {
     if (!reachable(form, control)) return false;
-    impl(form).form().control(control).click();
+    Control& c = impl(form).form().control(control);
+    // A click leaves the focus where the platform would: on a button, never on a link.
+    const FocusPolicy policy = focusPolicy(c.spec());
+    if (policy == FocusPolicy::ClickOnly || policy == FocusPolicy::TabAndClick) c.setFocus();
+    c.click();
     return true;
 }
 
@@ -219,47 +258,33 @@ bool RecordingBackend::chooseMenu(std::string_view form, std::string_view item) 
 }
 
 void RecordingBackend::hover(std::string_view form, std::string_view control) {
-    if (reachable(form, control)) impl(form).form().control(control).mouseMove();
+    impl(form).form().control(control).mouseMove();
 }
 
 void RecordingBackend::leave(std::string_view form, std::string_view control) {
-    if (reachable(form, control)) impl(form).form().control(control).mouseLeave();
+    impl(form).form().control(control).mouseLeave();
 }
 
 void RecordingBackend::pressCloseBox(std::string_view form) {
+    if (!quit_) impl(form).form().closeRequested();
+}
+
+bool RecordingBackend::pressKey(std::string_view form, const KeyEvent& key) {
     const FormImpl& f = impl(form);
-    if (!quit_ && f.isVisible() && !f.isBlocked()) f.form().closeRequested();
+    if (quit_ || !f.isVisible()) return false;
+    return f.form().keyPressed(key);
 }
 
-namespace {
-
-const ControlSpec* buttonWith(const Form& form, unsigned flag) {
-    for (const ControlSpec& c : form.spec().controls)
-        if (c.kind == Kind::Button && (c.flags & flag)) return &c;
-    return nullptr;
-}
-
-}  // namespace
-
-bool RecordingBackend::pressEnter(std::string_view form) {
-    const ControlSpec* button = buttonWith(impl(form).form(), DefaultButton);
-    return button && click(form, button->name);
-}
-
-bool RecordingBackend::pressEscape(std::string_view form) {
-    const ControlSpec* button = buttonWith(impl(form).form(), CancelButton);
-    return button && click(form, button->name);
-}
+bool RecordingBackend::pressEnter(std::string_view form) { return pressKey(form, KeyEvent::of(Key::Enter)); }
+bool RecordingBackend::pressEscape(std::string_view form) { return pressKey(form, KeyEvent::of(Key::Escape)); }
+void RecordingBackend::pressF1(std::string_view form) { pressKey(form, KeyEvent::of(Key::F1)); }
+bool RecordingBackend::pressTab(std::string_view form, bool shift) { return pressKey(form, KeyEvent::of(Key::Tab, shift)); }
 
 bool RecordingBackend::pressKey(std::string_view form, std::string_view key) {
-    for (const ControlSpec& c : impl(form).form().spec().controls)
-        if (c.kind == Kind::Button && c.key == key) return click(form, c.name);
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return pressKey(form, KeyEvent::ofDigit(key[0] - '0'));
     return false;
 }
 
-void RecordingBackend::pressF1(std::string_view form) {
-    const FormImpl& f = impl(form);
-    if (!quit_ && f.isVisible() && !f.isBlocked()) f.form().helpRequested();
-}
+std::string RecordingBackend::focused(std::string_view form) const { return impl(form).focusedControl(); }
 
 }  // namespace platform::recording

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/form.h"
 #include "platform/help_window.h"
+#include "platform/keys.h"
 
 namespace platform::recording {
 
@@ -27,9 +28,9 @@ class RecordingBackend;
 
 class RecordingHelpWindow : public HelpWindow {
 public:
-    RecordingHelpWindow(RecordingBackend& backend, HelpWindowEvents& events) : backend_(backend), events_(events) {}
+    RecordingHelpWindow(RecordingBackend& backend, const HelpWindowSpec& spec, HelpWindowEvents& events)
+        : backend_(backend), spec_(spec), events_(events) {}
     ~RecordingHelpWindow() override;
-    void setCaption(const std::string& caption) override { caption_ = caption; }
     void showPage(const HelpPage& page) override;
     void setTopics(const std::vector<HelpTopicEntry>& topics, int current) override;
     void setNavigation(bool canGoBack, bool canGoForward) override;
@@ -43,12 +44,13 @@ public:
     int currentTopic() const { return current_; }
     bool canGoBack() const { return canGoBack_; }
     bool canGoForward() const { return canGoForward_; }
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const { return spec_.caption; }
+    const HelpWindowSpec& spec() const { return spec_; }
 
 private:
     RecordingBackend& backend_;
+    HelpWindowSpec spec_;
     HelpWindowEvents& events_;
-    std::string caption_;
     HelpPage page_;
     std::vector<HelpTopicEntry> topics_;
     int current_ = 0;
@@ -63,7 +65,7 @@ public:
     ~RecordingBackend() override;
 
     std::unique_ptr<FormBackend> createForm(Form& form) override;
-    std::unique_ptr<HelpWindow> createHelpWindow(HelpWindowEvents& events) override;
+    std::unique_ptr<HelpWindow> createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) override;
     void setTitle(const std::string& title) override;
     void setIcon(const std::string& picture) override { record("icon " + picture); }
     void runEventLoop() override;
@@ -88,12 +90,16 @@ public:
     void hover(std::string_view form, std::string_view control);
     void leave(std::string_view form, std::string_view control);
     void pressCloseBox(std::string_view form);
+    // A key to whatever has the focus in the window; true when the window used it.
+    bool pressKey(std::string_view form, const KeyEvent& key);
     void pressF1(std::string_view form);
-    // Enter and Escape press the form's default and cancel buttons.
     bool pressEnter(std::string_view form);
     bool pressEscape(std::string_view form);
-    // A key given to a button in the layout presses it.
+    bool pressTab(std::string_view form, bool shift = false);
+    // A digit key, written as in the layout tables: "1".
     bool pressKey(std::string_view form, std::string_view key);
+    // The control with the keyboard focus, or empty.
+    std::string focused(std::string_view form) const;
 
     Form& form(std::string_view name) const;
     const ControlState& state(std::string_view form, std::string_view control) const;

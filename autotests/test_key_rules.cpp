@@ -1,0 +1,147 @@
+// Keys and focus as the user meets them, on the program's own windows. The rules live in the
+// platform-neutral layer, so these rows hold for the Qt and the Win32 program alike; the
+// backends' own tests only check that their native keys arrive here.
+
+#include <algorithm>
+#include <ostream>
+
+#include "program_fixture.h"
+
+using platform::Key;
+using platform::KeyEvent;
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    const char* open;    // a main-window button or menu item ("N…") that opens the window first, or null
+    const char* window;  // where the keys go
+    int tabs;            // Tab presses before the key; negative: Shift+Tab presses
+    KeyEvent key;
+    std::string expected;  // an entry the log must then hold
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+std::string home() { return std::string(settings::HomePageAddress); }
+
+}  // namespace
+
+class KeyOnFocus : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyOnFocus, actsOnWhatHasTheFocus) {
+    const KeyCase& c = GetParam();
+    if (c.open) ASSERT_TRUE(c.open[0] == 'N' ? rec.chooseMenu("Form1", c.open) : rec.click("Form1", c.open));
+    for (int i = 0; i < std::abs(c.tabs); ++i) ASSERT_TRUE(rec.pressTab(c.window, c.tabs < 0));
+    rec.clearLog();
+    EXPECT_TRUE(rec.pressKey(c.window, c.key));
+    const auto& log = rec.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), c.expected), log.end()) << "focus: " << rec.focused(c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyOnFocus,
+    ::testing::Values(
+        KeyCase{"EnterPressesTheFirstButtonOnOpening", nullptr, "Form1", 0, KeyEvent::of(Key::Enter), "Form2.show"},
+        KeyCase{"EnterPressesTheFocusedButton", nullptr, "Form1", 1, KeyEvent::of(Key::Enter), "Form3.show"},
+        KeyCase{"SpacePressesTheFocusedButton", nullptr, "Form1", 2, KeyEvent::of(Key::Space), "Form4.show"},
+        KeyCase{"TabReachesTheLinksAfterTheButtons", nullptr, "Form1", 4, KeyEvent::of(Key::Enter), "url " + home() + " owner Form1"},
+        KeyCase{"ShiftTabWrapsToTheLastLink", nullptr, "Form1", -1, KeyEvent::of(Key::Space), "url " + home() + "/ owner Form1"},
+        KeyCase{"TabWrapsToTheFirstButton", nullptr, "Form1", 8, KeyEvent::of(Key::Enter), "Form2.show"},
+        KeyCase{"F1OpensTheWindowsTopic", nullptr, "Form1", 0, KeyEvent::of(Key::F1), "help.present"},
+        KeyCase{"DigitAnswersWhereverTheFocusIs", "Button3", "Form4", 3, KeyEvent::ofDigit(2), "Form4.StatusBar1.panel2=Очки: 0"},
+        KeyCase{"EnterOnTheExitButtonLeavesTheTest", "Button3", "Form4", 2, KeyEvent::of(Key::Enter), "Form4.hide"},
+        KeyCase{"EscapeClosesTheAboutBox", "N6", "Form5", 0, KeyEvent::of(Key::Escape), "Form5.hide"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, aboutBoxOpensWithItsButtonFocusedAndEnterClosesIt) {
+    ASSERT_TRUE(rec.chooseMenu("Form1", "N6"));
+    EXPECT_EQ(rec.focused("Form5"), "Button1");
+    EXPECT_TRUE(rec.pressEnter("Form5"));
+    EXPECT_FALSE(rec.isShown("Form5"));
+}
+
+TEST_F(ProgramTest, clickOnALinkLeavesTheFocusWhereItWas) {
+    ASSERT_TRUE(rec.pressTab("Form1"));
+    ASSERT_EQ(rec.focused("Form1"), "Button2");
+    ASSERT_TRUE(rec.click("Form1", "RxLabel4"));
+    EXPECT_EQ(rec.focused("Form1"), "Button2");
+    rec.clearLog();
+    rec.pressEnter("Form1");
+    EXPECT_TRUE(rec.isShown("Form3")) << "Enter after a link click must press the focused button, not follow the link";
+    EXPECT_TRUE(rec.urls().empty());
+}
+
+class FinishedTest : public ProgramTest {
+protected:
+    // Answers every question of the third test with Enter on the focused "Да".
+    void finishWithEnter() {
+        ASSERT_TRUE(rec.click("Form1", "Button3"));
+        for (int i = 0; i < 23; ++i) ASSERT_TRUE(rec.pressEnter("Form4")) << "answer " << i + 1;
+        ASSERT_FALSE(enabled("Form4", "Button1"));
+    }
+};
+
+TEST_F(FinishedTest, lastAnswerHandsTheFocusToTheNextEnabledButton) {
+    finishWithEnter();
+    EXPECT_EQ(rec.focused("Form4"), "Button3");
+    EXPECT_TRUE(rec.pressTab("Form4"));
+    EXPECT_EQ(rec.focused("Form4"), "Button5");
+    rec.clearLog();
+    rec.pressF1("Form4");
+    EXPECT_EQ(rec.log().back(), "help.present");
+}
+
+TEST_F(FinishedTest, spaceAfterTheLastAnswerPressesTheFocusedButtonNotAnAnswer) {
+    finishWithEnter();
+    EXPECT_TRUE(rec.pressKey("Form4", KeyEvent::of(Key::Space)));
+    EXPECT_FALSE(rec.isShown("Form4"));
+    EXPECT_TRUE(rec.isShown("Form1"));
+}
+
+TEST_F(FinishedTest, reopeningPutsTheFocusOnTheFirstAnswerButton) {
+    finishWithEnter();
+    ASSERT_TRUE(rec.click("Form4", "Button3"));
+    ASSERT_TRUE(rec.click("Form1", "Button3"));
+    EXPECT_EQ(rec.focused("Form4"), "Button1");
+}
+
+TEST_F(FinishedTest, restartPutsTheFocusOnTheFirstAnswerButton) {
+    finishWithEnter();
+    ASSERT_TRUE(rec.pressTab("Form4"));
+    ASSERT_EQ(rec.focused("Form4"), "Button5");
+    ASSERT_TRUE(rec.pressEnter("Form4"));
+    EXPECT_TRUE(enabled("Form4", "Button1"));
+    EXPECT_EQ(rec.focused("Form4"), "Button1");
+}
+
+struct BlockedAct {
+    const char* name;
+    std::function<void(platform::recording::RecordingBackend&)> act;
+};
+
+void PrintTo(const BlockedAct& c, std::ostream* out) { *out << c.name; }
+
+class BlockedWindow : public ProgramTest, public ::testing::WithParamInterface<BlockedAct> {};
+
+TEST_P(BlockedWindow, refusesEveryActWhileTheAboutBoxIsOpen) {
+    ASSERT_TRUE(rec.chooseMenu("Form1", "N6"));
+    rec.clearLog();
+    GetParam().act(rec);
+    EXPECT_EQ(rec.log(), std::vector<std::string>{});
+    EXPECT_TRUE(rec.isShown("Form1"));
+    EXPECT_TRUE(rec.isShown("Form5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, BlockedWindow,
+    ::testing::Values(
+        BlockedAct{"Enter", [](auto& r) { r.pressEnter("Form1"); }},
+        BlockedAct{"Tab", [](auto& r) { r.pressTab("Form1"); }},
+        BlockedAct{"F1", [](auto& r) { r.pressF1("Form1"); }},
+        BlockedAct{"CloseBox", [](auto& r) { r.pressCloseBox("Form1"); }},
+        // An accessibility action reaches the control without the mouse or the keyboard.
+        BlockedAct{"PressOnALink", [](auto& r) { r.form("Form1").control("RxLabel3").click(); }},
+        BlockedAct{"PressOnATestButton", [](auto& r) { r.form("Form1").control("Button1").click(); }},
+        BlockedAct{"HoverOnALink", [](auto& r) { r.form("Form1").control("RxLabel3").mouseMove(); }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,57 @@
+#include "platform/rules.h"
+
+#include <algorithm>
+
+namespace platform {
+
+FocusPolicy focusPolicy(const ControlSpec& c) {
+    switch (c.kind) {
+        case Kind::Button:
+            return c.flags & NoTabStop ? FocusPolicy::ClickOnly : FocusPolicy::TabAndClick;
+        case Kind::LinkLabel:
+            return c.flags & NoTabStop ? FocusPolicy::None : FocusPolicy::TabOnly;
+        case Kind::Memo:
+            return c.flags & NoTabStop ? FocusPolicy::ClickOnly : FocusPolicy::TabAndClick;
+        default:
+            return FocusPolicy::None;
+    }
+}
+
+bool inTabChain(const ControlSpec& c) {
+    return (c.kind == Kind::Button || c.kind == Kind::LinkLabel) && !(c.flags & NoTabStop);
+}
+
+std::vector<const ControlSpec*> tabChain(const FormSpec& form) {
+    std::vector<const ControlSpec*> chain;
+    for (Kind kind : {Kind::Button, Kind::LinkLabel})
+        for (const ControlSpec& c : form.controls)
+            if (c.kind == kind && inTabChain(c)) chain.push_back(&c);
+    return chain;
+}
+
+Rect statusBarRect(const ControlSpec& bar, Size client) {
+    const int height = bar.rect.height > 0 ? bar.rect.height : DefaultStatusBarHeight;
+    return {0, client.height - height, client.width, height};
+}
+
+std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth, int barHeight) {
+    std::vector<Rect> rects;
+    int x = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const bool last = i + 1 == widths.size();
+        const int w = last ? std::max(0, barWidth - x) : widths[i];
+        rects.push_back({x, 0, w, barHeight});
+        x += w;
+    }
+    return rects;
+}
+
+bool fitsToText(const ControlSpec& c) {
+    return (c.kind == Kind::Label || c.kind == Kind::LinkLabel) && !(c.flags & WordWrap);
+}
+
+Rect fittedLabelRect(Rect current, Size text) {
+    return {current.left, current.top, text.width, std::max(current.height, text.height)};
+}
+
+}  // namespace platform

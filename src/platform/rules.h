@@ -1,0 +1,39 @@
+#pragma once
+
+// The rules every platform shares about where controls lie and which take the focus. The
+// backends draw by them; they never make rules of their own.
+
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/layout.h"
+
+namespace platform {
+
+enum class FocusPolicy {
+    None,         // never has the keyboard focus
+    TabOnly,      // a link: Tab reaches it, a click does not leave the focus on it
+    ClickOnly,    // a text box out of the tab order still takes the focus for selecting text
+    TabAndClick,  // a push button
+};
+
+FocusPolicy focusPolicy(const ControlSpec& control);
+
+// Whether the control takes part in Tab and Shift+Tab: buttons in the order of the table,
+// link labels after them.
+bool inTabChain(const ControlSpec& control);
+// The tab chain of a form's table, in order; usable or not.
+std::vector<const ControlSpec*> tabChain(const FormSpec& form);
+
+// A status bar lies along the bottom of the client area, its own height or 19.
+constexpr int DefaultStatusBarHeight = 19;
+Rect statusBarRect(const ControlSpec& bar, Size client);
+// The panels side by side, each as wide as its table entry; the last one takes the rest.
+std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth, int barHeight);
+
+// Labels without word wrap size themselves to their text, as the table widths were measured
+// from it; text is the size the platform measures for the text in the label's font.
+bool fitsToText(const ControlSpec& control);
+Rect fittedLabelRect(Rect current, Size text);
+
+}  // namespace platform
