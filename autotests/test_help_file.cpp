@@ -131,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"fileLink", "=== contents | С\n[см. раздел дальше](file:///etc/passwd)\n", Kind::UnsupportedLink, 2,
                 true},
         BadFile{"javascriptLink", "=== contents | С\n[см. раздел дальше](javascript:alert\\(1\\))\n",
-                Kind::UnsupportedLink, 2, true}),
+                Kind::UnsupportedLink, 2, true},
+        // A link the viewer would refuse to open is not offered as one.
+        BadFile{"schemeOnlyLink", "=== contents | С\n[см. раздел дальше](https://)\n", Kind::UnsupportedLink, 2,
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpFile, bodyBlocksAndForwardLinks) {

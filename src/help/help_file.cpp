@@ -355,8 +355,7 @@ private:
                         if (target && seen_.count(*target)) continue;
                         warn(Problem::Kind::UnknownLinkTarget, line,
                              "ссылка «" + span.link + "» ведёт на тему, которой нет в файле; она показана как текст");
-                    } else if (startsWithNoCase(span.link, "http://") || startsWithNoCase(span.link, "https://") ||
-                               startsWithNoCase(span.link, "mailto:")) {
+                    } else if (isWebOrMailLink(span.link)) {
                         continue;
                     } else {
                         warn(Problem::Kind::UnsupportedLink, line,
@@ -405,6 +404,18 @@ std::optional<int> topicLinkTarget(std::string_view link) {
     const std::string_view key = link.substr(TopicScheme.size());
     if (key == ContentsKey) return ContentsContext;
     return parseContext(key);
+}
+
+bool isWebOrMailLink(std::string_view link) {
+    size_t prefix = 0;
+    for (std::string_view scheme : {"http://", "https://", "mailto:"})
+        if (startsWithNoCase(link, scheme)) prefix = scheme.size();
+    if (prefix == 0 || link.size() == prefix) return false;
+    for (char c : link) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) return false;
+    }
+    return true;
 }
 
 std::vector<HelpSpan> parseInline(std::string_view text) {

@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/help_window.h"
+#include "platform/help_page.h"
 
 namespace help {
 
@@ -99,5 +99,10 @@ std::vector<platform::HelpSpan> parseInline(std::string_view text);
 
 // Reads "topic:N" and "topic:contents"; nullopt for any other link.
 std::optional<int> topicLinkTarget(std::string_view link);
+
+// An http, https or mailto address with something after the scheme and no blank or control
+// character in it: all that the help ever hands to a browser or a mail program. file:,
+// javascript: and bare paths never leave the help.
+bool isWebOrMailLink(std::string_view link);
 
 }  // namespace help
