@@ -11,7 +11,7 @@
 
 namespace platform::win32 {
 
-class FormImpl;
+class FormWindow;
 
 // The object a window was created for (its CreateWindowEx parameter), kept in the window's
 // user data from WM_NCCREATE on; null for the few messages that come before.
@@ -27,8 +27,7 @@ struct Win32Backend::Private {
     HINSTANCE instance = nullptr;
     PictureDecoder decoder;
     FontCache fonts;
-    std::vector<FormImpl*> forms;       // in the order of creation
-    FormImpl* modal = nullptr;
+    std::vector<FormWindow*> forms;  // in the order of creation
     bool looping = false;
     std::string title;
     HICON bigIcon = nullptr;

@@ -156,6 +156,14 @@ Frames loadPicture(const std::string& name, COLORREF background) {
     return out;
 }
 
+void drawFrame(HDC dc, const Frames& frames, size_t index, int x, int y) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, frames.frame(index));
+    BitBlt(dc, x, y, frames.size().cx, frames.size().cy, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
 PictureDecoder::PictureDecoder() {
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&token_, &input, nullptr);

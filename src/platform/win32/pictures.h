@@ -37,6 +37,9 @@ private:
 // Empty when the executable has no such picture or it cannot be decoded.
 Frames loadPicture(const std::string& name, COLORREF background);
 
+// Copies one frame onto dc with its top left corner at x, y.
+void drawFrame(HDC dc, const Frames& frames, size_t index, int x, int y);
+
 // Starts GDI+ for as long as it lives.
 class PictureDecoder {
 public:

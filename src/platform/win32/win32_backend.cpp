@@ -6,9 +6,10 @@
 
 #include "platform/win32/backend_private.h"
 #include "platform/win32/form_window.h"
-#include "platform/win32/help_window.h"
+#include "platform/win32/key_events.h"
 #include "platform/win32/text.h"
-#include "platform/win32/widgets.h"
+#include "platform/win32/window_classes.h"
+#include "platform/win32/win32_help_window.h"
 
 namespace platform::win32 {
 
@@ -25,10 +26,12 @@ HICON loadIcon(HINSTANCE instance, int sizeMetric) {
 
 }  // namespace
 
+// A form's keys are the form's to decide, wherever its focus is; what it leaves goes on to the
+// control as usual.
 bool Win32Backend::Private::preTranslate(MSG& message) {
     if (message.message == WM_KEYDOWN) {
-        if (FormImpl* form = FormImpl::from(GetAncestor(message.hwnd, GA_ROOT)))
-            return form->handleKey(static_cast<UINT>(message.wParam));
+        if (FormWindow* form = FormWindow::from(GetAncestor(message.hwnd, GA_ROOT)))
+            return form->form().keyPressed(toKeyEvent(static_cast<UINT>(message.wParam), heldModifiers()));
     }
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) return handleHelpWindowKey(message);
     return false;
@@ -51,23 +54,23 @@ Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
 
 Win32Backend::~Win32Backend() = default;
 
-std::unique_ptr<FormBackend> Win32Backend::createForm(Form& form) { return std::make_unique<FormImpl>(*d, form); }
+std::unique_ptr<FormBackend> Win32Backend::createForm(Form& form) { return std::make_unique<FormWindow>(*d, form); }
 
-std::unique_ptr<HelpWindow> Win32Backend::createHelpWindow(HelpWindowEvents& events) {
-    return win32::createHelpWindow(*d, events);
+std::unique_ptr<HelpWindow> Win32Backend::createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) {
+    return win32::createHelpWindow(*d, spec, events);
 }
 
 // Each window shows its own caption in the taskbar; a window without one (the splash) goes by
 // the program's title in Alt+Tab and the Task Manager.
 void Win32Backend::setTitle(const std::string& title) {
     d->title = title;
-    for (FormImpl* form : d->forms) form->applyTitle();
+    for (FormWindow* form : d->forms) form->applyTitle();
 }
 
 // The executable carries the program's icon (assets/ladoris.ico, the named picture in the
 // sizes Windows asks for), so that Explorer shows it too; every window takes it from there.
 void Win32Backend::setIcon(const std::string&) {
-    for (FormImpl* form : d->forms) form->applyIcon();
+    for (FormWindow* form : d->forms) form->applyIcon();
 }
 
 void Win32Backend::runEventLoop() {
@@ -90,10 +93,7 @@ void Win32Backend::processEvents() {
 
 // No nested loop: the disabled forms already keep the modal one in charge, and every handler
 // then runs on the one main loop, where closing a window from a click is harmless.
-void Win32Backend::runModalLoop(Form& form) {
-    d->modal = &static_cast<FormImpl&>(form.backend());
-    SetForegroundWindow(d->modal->window());
-}
+void Win32Backend::runModalLoop(Form& form) { SetForegroundWindow(static_cast<FormWindow&>(form.backend()).window()); }
 
 // A quit message posted with no loop running would end the next loop at once.
 void Win32Backend::quit() {
@@ -101,7 +101,7 @@ void Win32Backend::quit() {
 }
 
 void Win32Backend::openUrl(const std::string& address, Form* owner) {
-    HWND window = owner ? static_cast<FormImpl&>(owner->backend()).window() : nullptr;
+    HWND window = owner ? static_cast<FormWindow&>(owner->backend()).window() : nullptr;
     ShellExecuteW(window, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

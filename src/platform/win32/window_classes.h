@@ -1,6 +1,6 @@
 #pragma once
 
-// The window classes the forms are built from, beside the standard controls.
+// The window classes of the program's own windows, beside the standard controls.
 
 #include <windows.h>
 
@@ -13,12 +13,5 @@ inline constexpr wchar_t PictureClass[] = L"Ladoris.Picture";      // a still or
 inline constexpr wchar_t SpeedButtonClass[] = L"Ladoris.SpeedButton";  // a picture button that takes no focus
 
 void registerWindowClasses(HINSTANCE instance, HICON bigIcon, HICON smallIcon);
-
-// Standard controls that the forms change the behaviour of.
-void subclassLinkLabel(HWND label);
-void subclassOptionRow(HWND row);
-
-// The timer that advances an animated picture to its next frame.
-void startAnimation(HWND picture);
 
 }  // namespace platform::win32

@@ -1,0 +1,146 @@
+#include "platform/win32/control_window.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/form.h"
+#include "platform/win32/backend_private.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/names.h"
+#include "platform/win32/text.h"
+
+namespace platform::win32 {
+
+COLORREF toColorRef(Color color) { return RGB(color.r, color.g, color.b); }
+
+ControlWindow::ControlWindow(FormWindow& owner, const ControlSpec& spec)
+    : owner_(owner), spec_(spec), focusPolicy_(focusPolicy(spec)), color_(spec.color) {}
+
+void ControlWindow::detach() {
+    detached_ = true;
+    clearWindowName(window_);
+}
+
+ControlWindow* ControlWindow::from(HWND window) {
+    // The forms' controls carry a name and lie in a form; other windows' data is no control.
+    if (!window || !GetPropW(window, NameProperty) || !FormWindow::from(GetAncestor(window, GA_ROOT))) return nullptr;
+    return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+Control& ControlWindow::control() const { return owner_.form().control(spec_.name); }
+
+void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle) {
+    create(className, style, exStyle, wide(spec_.text), spec_.rect);
+}
+
+void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text, Rect r) {
+    Win32Backend::Private& backend = owner_.backend();
+    style |= WS_CHILD | WS_CLIPSIBLINGS | ((spec_.flags & Hidden) ? 0 : WS_VISIBLE);
+    if (inTabChain(spec_)) style |= WS_TABSTOP;
+    window_ = CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.width, r.height,
+                              owner_.parentFor(spec_), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(owner_.nextControlId())),
+                              backend.instance, nullptr);
+    if (!window_) throw std::runtime_error("cannot create the control " + spec_.name);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // The program's own classes have this procedure already; standard controls are subclassed.
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC)) != procedure)
+        original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    setWindowName(window_, spec_.name);
+    font_ = backend.fonts.get(resolveFont(spec_.font, owner_.form().spec().font));
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // Later rows lie above earlier ones, as the tables are written (a panel over the rows it covers).
+    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (spec_.flags & Disabled) EnableWindow(window_, FALSE);
+}
+
+LRESULT CALLBACK ControlWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self || self->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
+    return self->detached_ ? self->native(message, wParam, lParam) : self->handle(message, wParam, lParam);
+}
+
+LRESULT ControlWindow::native(UINT message, WPARAM wParam, LPARAM lParam) {
+    return original_ ? CallWindowProcW(original_, window_, message, wParam, lParam)
+                     : DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// A click leaves the focus as the control's policy says, whatever the native control would do:
+// a button takes it, a link gives it back to where it was.
+LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK) return native(message, wParam, lParam);
+    const bool takesFocus = focusPolicy_ == FocusPolicy::ClickOnly || focusPolicy_ == FocusPolicy::TabAndClick;
+    const HWND before = GetFocus();
+    const LRESULT result = native(message, wParam, lParam);
+    const HWND after = GetFocus();
+    if (takesFocus && after != window_ && control().isUsable()) SetFocus(window_);
+    if (!takesFocus && after == window_ && before != window_) SetFocus(before ? before : owner_.window());
+    return result;
+}
+
+HBRUSH ControlWindow::paintColors(HDC dc) const {
+    SetTextColor(dc, toColorRef(color_));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void ControlWindow::setColor(Color color) {
+    color_ = color;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ControlWindow::setEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE : FALSE); }
+
+bool ControlWindow::isEnabled() const { return IsWindowEnabled(window_) != FALSE; }
+
+void ControlWindow::setVisible(bool visible) {
+    if (visible) SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+// The control's own visibility, whatever its window's: a control of a hidden form is visible.
+bool ControlWindow::isVisible() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void ControlWindow::setFocus() { owner_.focus(window_); }
+
+Rect ControlWindow::geometry() const {
+    RECT r;
+    GetWindowRect(window_, &r);
+    MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void ControlWindow::setGeometry(Rect r) {
+    SetWindowPos(window_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size ControlWindow::measureText(std::string_view text) const {
+    const std::wstring t = wide(text);
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    SIZE extent{0, 0};
+    if (!t.empty()) GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return {extent.cx, std::max<int>(extent.cy, metrics.tmHeight)};
+}
+
+void ControlWindow::setWindowText(std::wstring_view text) { SetWindowTextW(window_, std::wstring(text).c_str()); }
+
+std::wstring ControlWindow::windowText() const {
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window_, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+bool ControlWindow::contains(LPARAM clientPoint) const {
+    RECT r;
+    GetClientRect(window_, &r);
+    const POINT p{static_cast<short>(LOWORD(clientPoint)), static_cast<short>(HIWORD(clientPoint))};
+    return PtInRect(&r, p) != FALSE;
+}
+
+}  // namespace platform::win32

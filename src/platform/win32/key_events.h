@@ -1,0 +1,21 @@
+#pragma once
+
+// The keys of a WM_KEYDOWN as the forms see them; platform::Form decides what they do.
+
+#include <windows.h>
+
+#include "platform/keys.h"
+
+namespace platform::win32 {
+
+struct Modifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+KeyEvent toKeyEvent(UINT virtualKey, Modifiers held);
+// The modifiers held when the message now handled was posted.
+Modifiers heldModifiers();
+
+}  // namespace platform::win32

@@ -1,0 +1,86 @@
+#pragma once
+
+// A form's menu bar, built from its menu table. A menu is rebuilt whenever one of its items
+// changes, since Win32 menus cannot hide an item.
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/layout.h"
+#include "platform/win32/pictures.h"
+
+namespace platform::win32 {
+
+class MenuBar;
+
+// A menu item, or a menu of items.
+class MenuItem : public ControlBackend {
+public:
+    MenuItem(MenuBar& bar, const MenuSpec& spec, UINT id, HMENU menu);
+
+    void setText(std::string_view text) override;
+    std::string text() const override { return text_; }
+    void setColor(Color color) override { color_ = color; }
+    Color color() const override { return color_; }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() const override { return enabled_; }
+    void setVisible(bool visible) override;
+    bool isVisible() const override { return visible_; }
+    void setPanelText(int, std::string_view) override {}
+    std::string panelText(int) const override { return {}; }
+    // A menu item has neither focus nor a place of its own.
+    void setFocus() override {}
+    Rect geometry() const override { return {}; }
+    void setGeometry(Rect) override {}
+    Size measureText(std::string_view) const override { return {}; }
+
+    const MenuSpec& spec() const { return spec_; }
+
+private:
+    friend class MenuBar;
+    MenuBar& bar_;
+    const MenuSpec& spec_;
+    UINT id_;
+    HMENU menu_;               // the menu that lists this item
+    HMENU submenu_ = nullptr;  // the items' own menu, for a menu of items
+    std::string text_;
+    Color color_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    Frames picture_;
+};
+
+class MenuBar {
+public:
+    explicit MenuBar(const std::vector<MenuSpec>& items);
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
+
+    // Null for a form without a menu. The window it is given to destroys it.
+    HMENU handle() const { return bar_; }
+    void attach(HWND window) { window_ = window; }
+
+    MenuItem* find(std::string_view name) const;
+    // The item a WM_COMMAND names, or null.
+    const MenuItem* withId(UINT id) const;
+    void rebuild(HMENU menu);
+
+private:
+    void build(HMENU menu, const std::vector<MenuSpec>& items);
+
+    HMENU bar_ = nullptr;
+    HWND window_ = nullptr;
+    UINT nextId_;
+    std::map<std::string, std::unique_ptr<MenuItem>, std::less<>> items_;
+    std::map<UINT, MenuItem*> ids_;
+    std::map<HMENU, std::vector<MenuItem*>> menus_;  // each menu's items, separators too, in order
+    std::vector<std::unique_ptr<MenuItem>> separators_;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,51 @@
+// A status bar along the bottom of the form, its panels side by side.
+
+#include "platform/win32/control_kinds.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+class StatusBar : public ControlWindow {
+public:
+    StatusBar(FormWindow& owner, const ControlSpec& spec) : ControlWindow(owner, spec) {
+        const Rect bar = statusBarRect(spec, owner.form().spec().client);
+        create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, wide(spec.text), bar);
+        std::vector<int> edges;
+        for (const Rect& part : statusPanelRects(spec.panels, bar.width, bar.height)) edges.push_back(part.left + part.width);
+        SendMessageW(window(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    }
+
+    void setPanelText(int panel, std::string_view text) override {
+        if (!has(panel)) return;
+        SendMessageW(window(), SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide(text).c_str()));
+    }
+
+    std::string panelText(int panel) const override {
+        if (!has(panel)) return {};
+        const LRESULT length = LOWORD(SendMessageW(window(), SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0));
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(window(), SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        return narrow(text);
+    }
+
+private:
+    bool has(int panel) const { return panel >= 0 && static_cast<size_t>(panel) < spec().panels.size(); }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlWindow> makeStatusBar(FormWindow& owner, const ControlSpec& spec) {
+    return std::make_unique<StatusBar>(owner, spec);
+}
+
+}  // namespace platform::win32
