@@ -1,0 +1,31 @@
+#pragma once
+
+// Finding the help file among the program's folders, reading it and parsing it, with the
+// reader's own words for whatever stands in the way.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/help_file.h"
+
+namespace help {
+
+// The help file as found among folders, read and parsed: a document, or the page's text that
+// says why there is none.
+struct LoadedFile {
+    std::optional<Document> document;
+    std::string error;           // when there is no document
+    std::filesystem::path path;  // of the file found, if one was
+};
+
+// Larger files are refused unread: the help is a few pages of text.
+inline constexpr std::uintmax_t MaxHelpFileSize = 1024 * 1024;
+
+// Looks for name in each absolute folder of dirs, in order; the first file of that name wins,
+// whatever it turns out to be.
+LoadedFile loadHelpFile(const std::string& name, const std::vector<std::filesystem::path>& dirs);
+
+}  // namespace help

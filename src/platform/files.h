@@ -1,0 +1,33 @@
+#pragma once
+
+// Reading one of the program's own small files (the help file) from a folder others may write
+// to. Whatever lies in the file's place, the call returns at once: the file is opened without
+// waiting, what was opened is checked, and only a regular file within the size limit is read.
+// A named pipe or a device put there, even between a check and the open, is refused, never
+// waited for.
+//
+// Declared here and defined by each platform: POSIX open and fstat (platform/posix, for Qt and
+// the recording layer), CreateFileW and GetFileType (platform/win32).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct FileContents {
+    enum class Status {
+        Read,
+        Missing,     // nothing of that name
+        Directory,   // a folder of that name
+        NotRegular,  // a pipe, a socket, a device
+        TooLarge,    // more than the limit, now or while it was read
+        Unreadable,  // no permission, or reading failed
+    };
+    Status status = Status::Missing;
+    std::string bytes;  // all of the file, when read
+};
+
+FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t maxSize);
+
+}  // namespace platform
