@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/link_label.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace app {
 
@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-const std::string Home(HomePageAddress);
+const std::string Home(settings::HomePageAddress);
 
 FormSpec layout() {
     const Font tahoma16{"Tahoma", 16};
@@ -98,7 +98,8 @@ void TForm1::setWindows(Form& test1, Form& test2, Form& test3, Form& about) {
 }
 
 void TForm1::openTest(Form* test) {
-    if (!test) return;
+    // The main window hides only for a test that will show: else no window would be left.
+    if (!test || !app().canShowModal(*test)) return;
     hide();
     test->showModal();
 }

@@ -34,8 +34,10 @@ void Application::terminate() {
     backend_.quit();
 }
 
+bool Application::canShowModal(const Form& form) const { return !terminated_ && !modal_ && !form.isVisible(); }
+
 void Application::showModal(Form& form) {
-    if (terminated_ || modal_ || form.isVisible()) return;
+    if (!canShowModal(form)) return;
     modal_ = &form;
     for (auto& other : forms_)
         if (other.get() != &form) other->backend().setBlocked(true);

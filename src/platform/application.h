@@ -51,6 +51,8 @@ public:
     void terminate();
     bool isTerminated() const { return terminated_; }
 
+    // Nothing else is modal, the form is hidden, and the program still runs.
+    bool canShowModal(const Form& form) const;
     void showModal(Form& form);
     Form* modalForm() const { return modal_; }
 

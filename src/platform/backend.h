@@ -54,6 +54,8 @@ public:
     virtual std::string focusedControl() const = 0;
     // No control can take the focus: the window itself holds it, so that keys still reach it.
     virtual void focusWindow() = 0;
+    // Restores the window if it is minimised, raises it and makes it the active one.
+    virtual void bringToFront() = 0;
     // Paint now, without waiting for the event loop (the splash window needs this).
     virtual void repaintNow() = 0;
 };

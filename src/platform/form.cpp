@@ -92,6 +92,12 @@ void Form::closeRequested() {
     if (acceptsInput()) close();
 }
 
+void Form::activated() {
+    if (!isBlocked() || app_.isTerminated()) return;
+    Form* modal = app_.modalForm();
+    if (modal->isVisible()) modal->backend().bringToFront();
+}
+
 void Form::helpRequested() {
     if (acceptsInput() && spec_.helpContext != 0) app_.showHelpTopic(spec_.helpContext);
 }

@@ -56,6 +56,10 @@ public:
     // Each does nothing while the window does not take input.
     void closeRequested();
     void helpRequested();
+    // The user or the window manager activated the window (a click, the taskbar, the window
+    // list): a blocked one hands the activation to its modal window, so none is ever trapped
+    // behind it.
+    void activated();
     // True when the key was used (or swallowed by a blocked window); false hands it back to
     // the platform (menu mnemonics, Alt+F4, keys of a text box).
     bool keyPressed(const KeyEvent& key);

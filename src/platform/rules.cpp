@@ -54,4 +54,13 @@ Rect fittedLabelRect(Rect current, Size text) {
     return {current.left, current.top, text.width, std::max(current.height, text.height)};
 }
 
+Rect placeOnScreen(Size frame, Rect available) {
+    int left = available.left + (available.width - frame.width) / 2;
+    int top = available.top + (available.height - frame.height) / 2;
+    // Larger than the screen: the right and bottom edges go off it, never the title bar.
+    left = std::max(available.left, std::min(left, available.left + available.width - frame.width));
+    top = std::max(available.top, std::min(top, available.top + available.height - frame.height));
+    return {left, top, frame.width, frame.height};
+}
+
 }  // namespace platform

@@ -36,4 +36,8 @@ std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth,
 bool fitsToText(const ControlSpec& control);
 Rect fittedLabelRect(Rect current, Size text);
 
+// Where a window's frame goes when it first opens: centred in the screen's free area, then
+// moved so that the whole frame, or at least its top-left corner and title bar, is on it.
+Rect placeOnScreen(Size frame, Rect available);
+
 }  // namespace platform

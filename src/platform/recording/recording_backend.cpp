@@ -119,6 +119,15 @@ public:
     void setBlocked(bool blocked) override { blocked_ = blocked; }
     bool isBlocked() const { return blocked_; }
     std::string focusedControl() const override { return focus_; }
+    void bringToFront() override {
+        minimised_ = false;
+        backend_.record(form_.name() + ".front");
+    }
+    void minimise() {
+        minimised_ = true;
+        backend_.record(form_.name() + ".minimise");
+    }
+    bool isMinimised() const { return minimised_; }
     void focusWindow() override {
         if (focus_.empty()) return;
         focus_.clear();
@@ -158,6 +167,7 @@ private:
     std::map<std::string, std::string, std::less<>> parents_;
     std::set<std::string> menuItems_;
     std::string focus_;
+    bool minimised_ = false;
     bool visible_ = false;
     bool blocked_ = false;
 };
@@ -286,5 +296,14 @@ bool RecordingBackend::pressKey(std::string_view form, std::string_view key) {
 }
 
 std::string RecordingBackend::focused(std::string_view form) const { return impl(form).focusedControl(); }
+
+void RecordingBackend::minimise(std::string_view form) { impl(form).minimise(); }
+bool RecordingBackend::isMinimised(std::string_view form) const { return impl(form).isMinimised(); }
+void RecordingBackend::activate(std::string_view form) {
+    FormImpl& f = impl(form);
+    if (quit_ || !f.isVisible()) return;
+    if (f.isMinimised()) f.bringToFront();
+    f.form().activated();
+}
 
 }  // namespace platform::recording

@@ -100,6 +100,10 @@ public:
     bool pressKey(std::string_view form, std::string_view key);
     // The control with the keyboard focus, or empty.
     std::string focused(std::string_view form) const;
+    // The window manager's side: minimise a window, activate one (from the taskbar or a click).
+    void minimise(std::string_view form);
+    bool isMinimised(std::string_view form) const;
+    void activate(std::string_view form);
 
     Form& form(std::string_view name) const;
     const ControlState& state(std::string_view form, std::string_view control) const;

@@ -1,0 +1,38 @@
+// Modal windows never trap the user: whatever the window manager does, the way back is on
+// screen.
+
+#include "app/main_window.h"
+#include "program_fixture.h"
+
+class ModalAbout : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(rec.chooseMenu("Form1", "N6"));
+    }
+};
+
+TEST_F(ModalAbout, activatingTheBlockedMainWindowBringsTheMinimisedBoxBack) {
+    rec.minimise("Form5");
+    rec.clearLog();
+    rec.activate("Form1");
+    EXPECT_EQ(rec.log(), std::vector<std::string>{"Form5.front"});
+    EXPECT_FALSE(rec.isMinimised("Form5"));
+    EXPECT_TRUE(rec.click("Form5", "Button1"));
+    EXPECT_FALSE(rec.isBlocked("Form1"));
+}
+
+TEST_F(ModalAbout, activatingAnUnblockedWindowTouchesNoOther) {
+    ASSERT_TRUE(rec.click("Form5", "Button1"));
+    rec.clearLog();
+    rec.activate("Form1");
+    EXPECT_EQ(rec.log(), std::vector<std::string>{});
+}
+
+TEST_F(ModalAbout, aTestThatCannotOpenLeavesTheMainWindowShown) {
+    // However the request arrives, a test cannot open above the About box.
+    dynamic_cast<app::TForm1&>(rec.form("Form1")).N11Click();
+    EXPECT_TRUE(rec.isShown("Form1"));
+    EXPECT_FALSE(rec.isShown("Form2"));
+    EXPECT_TRUE(rec.isShown("Form5"));
+}

@@ -1,0 +1,83 @@
+// The geometry every platform takes from the neutral layer.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/rules.h"
+
+using namespace platform;
+
+namespace platform {
+void PrintTo(const Rect& r, std::ostream* out) { *out << "{" << r.left << ", " << r.top << ", " << r.width << "×" << r.height << "}"; }
+}  // namespace platform
+
+struct PlaceCase {
+    const char* name;
+    Size frame;
+    Rect available;
+    Rect expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class Placing : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Placing, keepsTheFrameOnTheScreenTopLeftFirst) {
+    EXPECT_EQ(placeOnScreen(GetParam().frame, GetParam().available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Placing,
+    ::testing::Values(PlaceCase{"CentredWhenItFits", {551, 331}, {0, 0, 1280, 1024}, {364, 346, 551, 331}},
+                      PlaceCase{"CentredInAnAreaBesideAPanel", {200, 100}, {50, 30, 1000, 700}, {450, 330, 200, 100}},
+                      PlaceCase{"WiderThanTheScreenStartsAtItsLeftEdge", {1634, 900}, {0, 0, 1280, 1024}, {0, 62, 1634, 900}},
+                      PlaceCase{"TallerThanTheScreenKeepsItsTitleBarOn", {544, 600}, {0, 24, 640, 456}, {48, 24, 544, 600}},
+                      PlaceCase{"LargerBothWaysSitsAtTheTopLeft", {2000, 1500}, {10, 20, 1280, 1000}, {10, 20, 2000, 1500}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusPanels, standSideBySideAndTheLastTakesTheRest) {
+    const std::vector<Rect> rects = statusPanelRects({160, 280, 50}, 536, 19);
+    EXPECT_EQ(rects, (std::vector<Rect>{{0, 0, 160, 19}, {160, 0, 280, 19}, {440, 0, 96, 19}}));
+}
+
+TEST(StatusPanels, aNarrowBarLeavesTheLastPanelNoNegativeWidth) {
+    EXPECT_EQ(statusPanelRects({160, 280, 50}, 400, 19).back(), (Rect{440, 0, 0, 19}));
+}
+
+TEST(StatusBar, liesAlongTheBottomOfTheClientArea) {
+    ControlSpec bar{.kind = Kind::StatusBar, .rect = {0, 500, 536, 0}};
+    EXPECT_EQ(statusBarRect(bar, {536, 519}), (Rect{0, 500, 536, 19}));
+    bar.rect.height = 22;
+    EXPECT_EQ(statusBarRect(bar, {536, 519}), (Rect{0, 497, 536, 22}));
+}
+
+TEST(LabelFit, takesTheTextsWidthAndNeverShrinksTheHeight) {
+    EXPECT_EQ(fittedLabelRect({80, 104, 96, 16}, {91, 15}), (Rect{80, 104, 91, 16}));
+    EXPECT_EQ(fittedLabelRect({80, 104, 96, 13}, {120, 17}), (Rect{80, 104, 120, 17}));
+}
+
+TEST(LabelFit, onlyLabelsWithoutWordWrapFitTheirText) {
+    EXPECT_TRUE(fitsToText({.kind = Kind::Label}));
+    EXPECT_TRUE(fitsToText({.kind = Kind::LinkLabel}));
+    EXPECT_FALSE(fitsToText({.kind = Kind::Label, .flags = WordWrap}));
+    EXPECT_FALSE(fitsToText({.kind = Kind::Button}));
+}
+
+TEST(TabChain, buttonsInTableOrderThenLinksAndNothingOutOfTheChain) {
+    const FormSpec form{.controls = {{.kind = Kind::LinkLabel, .name = "link"},
+                                     {.kind = Kind::Button, .name = "b1"},
+                                     {.kind = Kind::Memo, .name = "memo"},
+                                     {.kind = Kind::Button, .name = "help", .flags = NoTabStop},
+                                     {.kind = Kind::Button, .name = "b2"}}};
+    std::vector<std::string> names;
+    for (const ControlSpec* c : tabChain(form)) names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"b1", "b2", "link"}));
+}
+
+TEST(FocusPolicy, aLinkIsReachedByTabOnlyAndAButtonByBoth) {
+    EXPECT_EQ(focusPolicy({.kind = Kind::LinkLabel}), FocusPolicy::TabOnly);
+    EXPECT_EQ(focusPolicy({.kind = Kind::Button}), FocusPolicy::TabAndClick);
+    EXPECT_EQ(focusPolicy({.kind = Kind::OptionRow}), FocusPolicy::None);
+    EXPECT_EQ(focusPolicy({.kind = Kind::SpeedButton}), FocusPolicy::None);
+}
