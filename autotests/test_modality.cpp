@@ -1,6 +1,8 @@
 // Modal windows never trap the user: whatever the window manager does, the way back is on
 // screen.
 
+#include <thread>
+
 #include "app/main_window.h"
 #include "program_fixture.h"
 
@@ -35,4 +37,18 @@ TEST_F(ModalAbout, aTestThatCannotOpenLeavesTheMainWindowShown) {
     EXPECT_TRUE(rec.isShown("Form1"));
     EXPECT_FALSE(rec.isShown("Form2"));
     EXPECT_TRUE(rec.isShown("Form5"));
+}
+
+TEST_F(ProgramTest, theSecondClickOfADoubleClickOnExitDoesNotLandOnTheMainWindow) {
+    using namespace std::chrono_literals;
+    rec.setDoubleClickInterval(300ms);
+    std::this_thread::sleep_for(350ms);
+    ASSERT_TRUE(rec.click("Form1", "Button1"));
+    std::this_thread::sleep_for(350ms);
+    ASSERT_TRUE(rec.click("Form2", "Button5"));  // "Выход из теста": the main window comes back under the pointer
+    ASSERT_TRUE(rec.isShown("Form1"));
+    EXPECT_FALSE(rec.click("Form1", "RxLabel3"));
+    EXPECT_TRUE(rec.urls().empty());
+    std::this_thread::sleep_for(350ms);
+    EXPECT_TRUE(rec.click("Form1", "RxLabel3"));
 }

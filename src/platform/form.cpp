@@ -62,11 +62,16 @@ bool Form::isBlocked() const {
 
 bool Form::acceptsInput() const { return !app_.isTerminated() && isVisible() && !isBlocked(); }
 
+bool Form::acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const {
+    return acceptsInput() && std::chrono::steady_clock::now() - shownAt_ >= doubleClickInterval;
+}
+
 void Form::show() {
     // Nothing opens once the application is ending: a handler still running after the
     // main window closed must not bring a window back.
     if (app_.isTerminated() || isVisible()) return;
     backend_->show();
+    shownAt_ = std::chrono::steady_clock::now();
     if (onActivate) onActivate();
     focusFirst();
 }

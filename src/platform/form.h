@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     bool isBlocked() const;
     // Shown, not blocked, and the application still running.
     bool acceptsInput() const;
+    // A mouse press on a window that has only just appeared is the second half of a double
+    // click meant for the window that was there before: refused for one double-click interval.
+    bool acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const;
     void repaintNow();
 
     // Raised when the window opens (shown from hidden), and after it has closed.
@@ -82,6 +86,7 @@ private:
     Application& app_;
     FormSpec spec_;
     std::unique_ptr<FormBackend> backend_;
+    std::chrono::steady_clock::time_point shownAt_{};
     std::map<std::string, std::unique_ptr<Control>, std::less<>> controls_;
     std::map<std::string, ControlSpec, std::less<>> menuRows_;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> menuItems_;

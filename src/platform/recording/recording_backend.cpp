@@ -252,7 +252,7 @@ bool RecordingBackend::reachable(std::string_view form, std::string_view control
 }
 
 bool RecordingBackend::click(std::string_view form, std::string_view control) {
-    if (!reachable(form, control)) return false;
+    if (!reachable(form, control) || !impl(form).form().acceptsMousePress(doubleClickInterval_)) return false;
     Control& c = impl(form).form().control(control);
     // A click leaves the focus where the platform would: on a button, never on a link.
     const FocusPolicy policy = focusPolicy(c.spec());

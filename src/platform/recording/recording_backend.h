@@ -3,6 +3,7 @@
 // A platform that draws nothing: it keeps every control's state, writes each operation
 // into a log, and lets a test act as the user (click, hover, close box, F1).
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ public:
     void minimise(std::string_view form);
     bool isMinimised(std::string_view form) const;
     void activate(std::string_view form);
+    // How soon after a window shows a click counts as the end of a double click; none by default.
+    void setDoubleClickInterval(std::chrono::milliseconds interval) { doubleClickInterval_ = interval; }
 
     Form& form(std::string_view name) const;
     const ControlState& state(std::string_view form, std::string_view control) const;
@@ -122,6 +125,7 @@ private:
     RecordingHelpWindow* helpWindow_ = nullptr;
     std::vector<std::filesystem::path> dataDirectories_;
     bool quit_ = false;
+    std::chrono::milliseconds doubleClickInterval_{0};
 };
 
 }  // namespace platform::recording
