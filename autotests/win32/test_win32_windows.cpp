@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -17,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "help/help_file.h"
 #include "platform/win32/win32_backend.h"
-#include "tests/test1_content.h"
-#include "tests/test2_content.h"
-#include "tests/test3_content.h"
+#include "questionnaires/drive_test_content.h"
+#include "questionnaires/love_test_content.h"
+#include "questionnaires/sex_test_content.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ protected:
         backend.reset();
     }
 
+public:
     void pump() { backend->processEvents(); }
     HWND form(const char* name) const { return topLevel(name); }
     HWND control(const char* formName, const char* name) const {
@@ -170,6 +173,43 @@ protected:
         PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
         PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
         pump();
+    }
+    // A key to whatever has the focus, as the keyboard gives it; Shift held down with it if asked.
+    void pressKey(UINT virtualKey, bool shift = false) {
+        HWND focus = GetFocus();
+        ASSERT_NE(focus, nullptr) << "keys reach no window";
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE before = keys[VK_SHIFT];
+        if (shift) keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        key(focus, virtualKey);
+        keys[VK_SHIFT] = before;
+        SetKeyboardState(keys);
+    }
+    std::string focused() const { return nameOf(GetFocus()); }
+    // A click of the left mouse button in the control's corner.
+    void mouseClick(HWND target) {
+        SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pump();
+    }
+    // The third test answered to the end with Enter on the focused "Да".
+    void finishDriveTest() {
+        click("Form1", "Button3");
+        for (int i = 0; i < 23; ++i) pressKey(VK_RETURN);
+        ASSERT_FALSE(enabled(control("Form4", "Button1")));
+    }
+    platform::Form& formObject(const char* formName) const {
+        for (const auto& f : program->application().forms())
+            if (f->name() == formName) return *f;
+        throw std::out_of_range(formName);
+    }
+    // The links open the browser; here they count their clicks instead.
+    int& countLinkClicks(const char* formName, const char* link) {
+        int& clicks = linkClicks_.emplace_back(0);
+        formObject(formName).control(link).onClick = [&clicks] { ++clicks; };
+        return clicks;
     }
     std::string panel(const char* formName, int index) const {
         return ::panel(child(form(formName), "StatusBar1"), index);
@@ -190,6 +230,9 @@ protected:
     std::unique_ptr<platform::win32::Win32Backend> backend;
     std::unique_ptr<app::Program> program;
     HWND main = nullptr;
+
+private:
+    std::deque<int> linkClicks_;
 };
 
 // ---- the frames and the tables -------------------------------------------------------
@@ -315,13 +358,13 @@ TEST_F(WindowsTest, loveTestRunsFromFirstStatementToTheKey) {
     EXPECT_FALSE(visible(main));
     ASSERT_TRUE(visible(test));
     EXPECT_TRUE(enabled(test));
-    EXPECT_EQ(text(control("Form2", "Memo1")), test2::Statements[0]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[0]);
     EXPECT_EQ(panel("Form2", 0), "Всего вопросов: 14");
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 1");
     EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 0));
 
     click("Form2", "Button2");
-    EXPECT_EQ(text(control("Form2", "Memo1")), test2::Statements[1]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[1]);
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 2");
     EXPECT_EQ(panel("Form2", 2), "Очки: 0");
     for (int i = 1; i < 14; ++i) click("Form2", "Button1");
@@ -330,9 +373,9 @@ TEST_F(WindowsTest, loveTestRunsFromFirstStatementToTheKey) {
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 14");
     EXPECT_EQ(panel("Form2", 2), "Очки: 55");
     for (const char* button : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_FALSE(enabled(control("Form2", button)));
-    EXPECT_EQ(text(control("Form2", "Memo1")), test2::ClosingLine);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::ClosingLine);
     EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form2", "Memo2")), test2::Key);
+    EXPECT_EQ(text(control("Form2", "Memo2")), love_test::Key);
 
     click("Form2", "Button1");
     EXPECT_EQ(panel("Form2", 2), "Очки: 55") << "a disabled answer button answers nothing";
@@ -347,7 +390,7 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     click("Form1", "Button2");
     ASSERT_TRUE(visible(form("Form3")));
     EXPECT_FALSE(visible(main));
-    const test1::Question& first = test1::Questions[0];
+    const sex_test::Question& first = sex_test::Questions[0];
     EXPECT_EQ(text(control("Form3", "Memo1")), first.text);
     for (int i = 0; i < 10; ++i) {
         const std::string row = "Memo" + std::to_string(i + 2);
@@ -362,7 +405,7 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     for (int q = 0; q < 20; ++q) {
         const int picks = q == 2 ? 3 : 1;
         for (int p = 0; p < picks; ++p) {
-            total += test1::Questions[static_cast<size_t>(q)].options[0].points;
+            total += sex_test::Questions[static_cast<size_t>(q)].options[0].points;
             click("Form3", "Button1");
         }
         if (q == 2) {
@@ -375,9 +418,9 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     EXPECT_TRUE(visible(control("Form3", "Panel1")));
     EXPECT_TRUE(visible(result));
     const size_t band = total >= 77 ? 2 : total >= 51 ? 1 : 0;
-    EXPECT_EQ(text(result), test1::Results[band]);
+    EXPECT_EQ(text(result), sex_test::Bands[band].text);
     EXPECT_EQ(textColor(result), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form3", "Memo1")), test1::ClosingLine);
+    EXPECT_EQ(text(control("Form3", "Memo1")), sex_test::ClosingLine);
     EXPECT_FALSE(enabled(control("Form3", "Button1")));
 
     click("Form3", "Button13");  // "Пройти заново"
@@ -391,15 +434,15 @@ TEST_F(WindowsTest, driveTestRunsToItsBandText) {
     ASSERT_TRUE(visible(form("Form4")));
     EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  1");
     int total = 0;
-    for (const test3::Question& q : test3::Questions) {
+    for (const drive_test::Question& q : drive_test::Questions) {
         EXPECT_EQ(text(control("Form4", "Memo1")), q.text);
-        total += q.pointFor == test3::Reply::Yes ? 1 : 0;
+        total += q.pointFor == drive_test::Reply::Yes ? 1 : 0;
         click("Form4", "Button1");  // "Да"
     }
     EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  23");
     EXPECT_EQ(panel("Form4", 2), "Очки: " + std::to_string(total));
-    const size_t band = total >= 23 ? 0 : total >= 15 ? 1 : total >= 5 ? 2 : 3;
-    EXPECT_EQ(text(control("Form4", "Memo1")), test3::Results[band]);
+    const size_t band = total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0;
+    EXPECT_EQ(text(control("Form4", "Memo1")), drive_test::Bands[band].text);
     EXPECT_FALSE(enabled(control("Form4", "Button1")));
     EXPECT_FALSE(enabled(control("Form4", "Button2")));
 }
@@ -418,7 +461,7 @@ TEST_F(WindowsTest, closeBoxHidesTheTestAndBringsTheMainWindowBack) {
 
     click("Form1", "Button1");
     EXPECT_TRUE(visible(test));
-    EXPECT_EQ(text(control("Form2", "Memo1")), test2::Statements[0]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[0]);
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 1");
 }
 
@@ -459,6 +502,114 @@ TEST_F(WindowsTest, tabMovesThroughTheButtonsThenTheLinks) {
     EXPECT_EQ(order, expected);
 }
 
+// The keys arrive from WM_KEYDOWN at the form, which decides; these rows check that the real
+// windows follow it: the key goes to whatever has the focus after the steps.
+struct KeyRow {
+    const char* name;
+    std::function<void(WindowsTest&)> steps;
+    UINT key;
+    bool shift;
+    std::function<void(WindowsTest&)> check;
+};
+
+void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
+
+class KeyOnTheFocus : public WindowsTest, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(KeyOnTheFocus, actsAsTheFormDecides) {
+    const KeyRow& row = GetParam();
+    if (row.steps) row.steps(*this);
+    pressKey(row.key, row.shift);
+    row.check(*this);
+}
+
+// Main window: Button1 … Button4, then the links RxLabel3 … RxLabel6.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyOnTheFocus,
+    ::testing::Values(
+        KeyRow{"EnterPressesTheFocusedPushButton", [](WindowsTest& t) { t.pressKey(VK_TAB); }, VK_RETURN, false,
+               [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form3"))); }},
+        KeyRow{"SpacePressesTheFocusedPushButton", [](WindowsTest& t) { t.pressKey(VK_TAB);
+                   t.pressKey(VK_TAB); },
+               VK_SPACE, false, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form4"))); }},
+        KeyRow{"ShiftTabGoesBackToTheLastLink", nullptr, VK_TAB, true,
+               [](WindowsTest& t) { EXPECT_EQ(t.focused(), "RxLabel6"); }},
+        KeyRow{"EnterAfterALinkClickPressesTheFocusedButton",
+               [](WindowsTest& t) {
+                   int& clicks = t.countLinkClicks("Form1", "RxLabel4");
+                   t.pressKey(VK_TAB);
+                   t.mouseClick(t.control("Form1", "RxLabel4"));
+                   EXPECT_EQ(clicks, 1);
+                   EXPECT_EQ(t.focused(), "Button2") << "a click leaves no focus on a link";
+               },
+               VK_RETURN, false, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form3"))); }},
+        KeyRow{"EnterAfterALinkClickPressesTheDefaultButton",
+               [](WindowsTest& t) {
+                   t.chooseMenu(1, 4);  // "&О программе..."
+                   int& clicks = t.countLinkClicks("Form5", "RxLabel4");
+                   t.mouseClick(t.control("Form5", "RxLabel4"));
+                   EXPECT_EQ(clicks, 1);
+                   EXPECT_NE(t.focused(), "RxLabel4");
+               },
+               VK_RETURN, false, [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form5"))); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the focus is once a window opens or starts again.
+struct FocusRow {
+    const char* name;
+    std::function<void(WindowsTest&)> steps;
+    const char* form;
+    const char* expected;
+};
+
+void PrintTo(const FocusRow& row, std::ostream* out) { *out << row.name; }
+
+class FocusOnOpening : public WindowsTest, public ::testing::WithParamInterface<FocusRow> {};
+
+TEST_P(FocusOnOpening, isOnTheFirstEnabledButton) {
+    const FocusRow& row = GetParam();
+    row.steps(*this);
+    ASSERT_TRUE(visible(form(row.form)));
+    EXPECT_EQ(GetFocus(), control(row.form, row.expected)) << "focus: " << focused();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FocusOnOpening,
+    ::testing::Values(FocusRow{"LoveTest", [](WindowsTest& t) { t.click("Form1", "Button1"); }, "Form2", "Button1"},
+                      FocusRow{"SexTest", [](WindowsTest& t) { t.click("Form1", "Button2"); }, "Form3", "Button1"},
+                      FocusRow{"DriveTest", [](WindowsTest& t) { t.click("Form1", "Button3"); }, "Form4", "Button1"},
+                      FocusRow{"AboutBox", [](WindowsTest& t) { t.chooseMenu(1, 4); }, "Form5", "Button1"},
+                      FocusRow{"FinishedTestOpenedAgain",
+                               [](WindowsTest& t) {
+                                   t.finishDriveTest();
+                                   t.click("Form4", "Button3");  // "Выход из теста"
+                                   t.click("Form1", "Button3");
+                               },
+                               "Form4", "Button1"},
+                      FocusRow{"FinishedTestStartedAgain",
+                               [](WindowsTest& t) {
+                                   t.finishDriveTest();
+                                   t.click("Form4", "Button5");  // "Пройти заново"
+                               },
+                               "Form4", "Button1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The answer buttons go grey under the focus: it moves on along the tab order, and the
+// keyboard still works.
+TEST_F(WindowsTest, lastAnswerHandsTheFocusOnAndTheKeysStillWork) {
+    finishDriveTest();
+    EXPECT_EQ(focused(), "Button3");  // "Выход из теста", after the grey "Да" and "Нет"
+    pressKey(VK_TAB);
+    EXPECT_EQ(focused(), "Button5");  // "Пройти заново"
+    pressKey(VK_SPACE);
+    EXPECT_TRUE(enabled(control("Form4", "Button1")));
+    EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  1");
+    pressKey(VK_F1);
+    HWND help = topLevel("helpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(visible(help));
+}
+
 TEST_F(WindowsTest, aboutBoxIsModalOverTheVisibleMainWindow) {
     chooseMenu(1, 4);
     HWND about = form("Form5");
@@ -466,7 +617,7 @@ TEST_F(WindowsTest, aboutBoxIsModalOverTheVisibleMainWindow) {
     EXPECT_TRUE(visible(main));
     EXPECT_FALSE(enabled(main)) << "the main window takes no input under the About box";
     EXPECT_EQ(text(control("Form5", "RxLabel8")), "Версия 1.0.8 | 09.12.2001");
-    EXPECT_EQ(text(control("Form5", "RxLabel4")), app::ContactEmailAddress);
+    EXPECT_EQ(text(control("Form5", "RxLabel4")), settings::ContactEmailAddress);
 
     click("Form1", "Button1");
     EXPECT_FALSE(visible(form("Form2"))) << "a click on the blocked main window opens nothing";

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/application.h"
+#include "platform/rules.h"
 #include "platform/win32/backend_private.h"
 #include "platform/win32/names.h"
 #include "platform/win32/text.h"
@@ -133,22 +134,21 @@ void FormWindow::applyTitle() {
     if (form_.spec().caption.empty()) SetWindowTextW(window_, wide(backend_.title).c_str());
 }
 
-void FormWindow::placeInCentre() {
+void FormWindow::placeOnTheScreen() {
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT frame;
     GetWindowRect(window_, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect place = placeOnScreen({frame.right - frame.left, frame.bottom - frame.top},
+                                     {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show() {
-    // Centred when first shown; afterwards where the user left it.
+    // Placed by the shared rule when first shown; afterwards where the user left it.
     if (!placed_) {
         placed_ = true;
-        placeInCentre();
+        placeOnTheScreen();
     }
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);

@@ -53,7 +53,7 @@ public:
 private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void addTooltip(HWND control, const std::string& text);
-    void placeInCentre();
+    void placeOnTheScreen();
     bool isActive() const { return GetActiveWindow() == window_; }
 
     Win32Backend::Private& backend_;
