@@ -283,6 +283,72 @@ TEST_F(HelpViewerTest, aFileInTheCurrentDirectoryIsNeverUsed) {
     EXPECT_NE(shown().find("не найден"), std::string::npos) << shown();
 }
 
+TEST_F(HelpViewerTest, theWindowGetsTheHelpsTextsAndSizes) {
+    write(GoodFile);
+    viewer.showTopic(100);
+    const platform::HelpWindowSpec& spec = window().spec();
+    EXPECT_EQ(spec.caption, "Справка — Ладорис");
+    EXPECT_EQ(spec.backText, "Назад");
+    EXPECT_EQ(spec.forwardText, "Вперёд");
+    EXPECT_GT(spec.size.width, spec.topicsWidth) << "the page has room beside the topics";
+    EXPECT_EQ(help::helpWindowSpec("").caption, "Справка") << "a program without a title";
+}
+
+// A backend whose folders cannot be listed, for a failure inside every step the viewer takes.
+class FailingBackend : public platform::recording::RecordingBackend {
+public:
+    std::vector<fs::path> dataDirectories() const override {
+        if (failing) throw std::runtime_error("no folders");
+        return RecordingBackend::dataDirectories();
+    }
+    bool failing = false;
+};
+
+struct EntryCase {
+    const char* name;
+    void (*enter)(help::HelpViewer& viewer, RecordingHelpWindow& window);
+};
+
+class FailureInside : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(FailureInside, becomesAnErrorPageAndNeverReachesTheCaller) {
+    const fs::path dir = uniqueTempDir();
+    writeFile(dir / "Lovehelp.hlp", GoodFile);
+    FailingBackend rec;
+    rec.setDataDirectories({dir});
+    platform::Application app{rec};
+    app.setHelpFile("Lovehelp.hlp");
+    help::HelpViewer viewer{app};
+    viewer.showContents();
+    viewer.showTopic(100);  // a step back and a step forward to take
+    viewer.showContents();
+    rec.helpWindow()->events().back();
+    rec.helpWindow()->close();
+
+    rec.failing = true;
+    EXPECT_NO_THROW(GetParam().enter(viewer, *rec.helpWindow()));
+    rec.failing = false;
+    fs::remove_all(dir);
+    const std::string text = pageText(rec.helpWindow()->page());
+    EXPECT_EQ(rec.helpWindow()->page().title, "Справка недоступна");
+    EXPECT_NE(text.find("внутренней ошибки"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, FailureInside,
+    ::testing::Values(
+        EntryCase{"showTopic",
+                  [](help::HelpViewer& v, RecordingHelpWindow& w) {
+                      v.showTopic(301);
+                      EXPECT_TRUE(w.isVisible()) << "a request from the program brings its page forward";
+                  }},
+        EntryCase{"showContents", [](help::HelpViewer& v, RecordingHelpWindow&) { v.showContents(); }},
+        EntryCase{"link", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().linkActivated("topic:301"); }},
+        EntryCase{"topicList", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().topicChosen(301); }},
+        EntryCase{"back", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().back(); }},
+        EntryCase{"forward", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().forward(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HelpViewerTest, closeClosesTheWindowAndTheApplicationEndClosesIt) {
     viewer.close();
     EXPECT_EQ(rec.helpWindow(), nullptr) << "closing before any request makes no window";

@@ -6,22 +6,22 @@
 // of that window; nothing reaches the caller.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "help/help_file.h"
+#include "help/help_loader.h"
 #include "platform/application.h"
 #include "platform/help_window.h"
 
 namespace help {
 
+// The help window's texts and sizes; caption is the title bar's, with the program's title.
+platform::HelpWindowSpec helpWindowSpec(const std::string& programTitle);
+
 class HelpViewer : public platform::HelpService, private platform::HelpWindowEvents {
 public:
-    // Larger files are refused unread: the help is a few pages of text.
-    static constexpr std::uintmax_t MaxFileSize = 1024 * 1024;
+    static constexpr std::uintmax_t MaxFileSize = MaxHelpFileSize;
 
     explicit HelpViewer(platform::Application& app);
     ~HelpViewer() override;
@@ -38,6 +38,11 @@ private:
     void back() override;
     void forward() override;
 
+    // Every call from the program and from the window comes in through here: a failure inside
+    // becomes an error page (brought forward for the program's requests), never the caller's.
+    template <class Step>
+    void guarded(bool present, Step&& step) noexcept;
+
     // A request from the program: the topic joins the history and the window comes forward.
     void request(int context);
     // A step inside the window: the topic joins the history.
@@ -45,13 +50,6 @@ private:
     void showCurrent();
     void showError(const std::string& message, bool offerContents);
     platform::HelpWindow& window();
-
-    struct Loaded {
-        std::optional<Document> document;
-        std::string error;  // when there is no document
-        std::filesystem::path path;
-    };
-    Loaded load() const;
 
     platform::Application& app_;
     std::unique_ptr<platform::HelpWindow> window_;

@@ -3,31 +3,22 @@
 // The help viewer's window. What it shows is decided elsewhere (src/help); the window only
 // renders a page, lists the topics and reports what the user asks for.
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+#include "platform/help_page.h"
+
 namespace platform {
 
-struct HelpSpan {
-    std::string text;
-    bool bold = false;
-    bool italic = false;
-    std::string link{};  // "topic:N" for a topic of the help file, else a web or mail address
-    bool operator==(const HelpSpan&) const = default;
-};
-
-struct HelpBlock {
-    enum class Kind { Heading, Paragraph, ListItem };
-    Kind kind = Kind::Paragraph;
-    std::vector<HelpSpan> spans;
-    bool operator==(const HelpBlock&) const = default;
-};
-
-struct HelpPage {
-    std::string title;
-    std::vector<HelpBlock> blocks;
-    bool operator==(const HelpPage&) const = default;
+// What the window says and how large it is: the help chooses, each platform draws.
+struct HelpWindowSpec {
+    std::string caption;
+    std::string backText;  // the buttons that step through the pages seen
+    std::string forwardText;
+    Font font;            // of the pages' text and of the topic list
+    Size size;            // when first shown
+    int topicsWidth = 0;  // of the topic list beside the page, when first shown
 };
 
 struct HelpTopicEntry {
@@ -48,7 +39,6 @@ public:
 class HelpWindow {
 public:
     virtual ~HelpWindow() = default;
-    virtual void setCaption(const std::string& caption) = 0;
     virtual void showPage(const HelpPage& page) = 0;
     // current: the context of the topic on screen, or one that is in no entry (an error page).
     virtual void setTopics(const std::vector<HelpTopicEntry>& topics, int current) = 0;

@@ -16,6 +16,8 @@
 
 #include <map>
 
+#include "platform/qt/fonts.h"
+
 namespace platform::qt {
 
 namespace {
@@ -61,21 +63,20 @@ QString pageHtml(const HelpPage& page) {
 
 class QtHelpWindow : public HelpWindow {
 public:
-    explicit QtHelpWindow(HelpWindowEvents& events) : events_(events) {
+    QtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) : events_(events) {
         // No parent: the window outlives a hidden main window and belongs to no modal chain,
         // so an open test never blocks it.
         window_ = new QWidget(nullptr, Qt::Window);
         window_->setObjectName(QStringLiteral("helpWindow"));
-        window_->setWindowTitle(QStringLiteral("Справка — Ладорис"));
+        window_->setWindowTitle(qs(spec.caption));
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(13);
+        const QFont font = toQFont(spec.font, window_->font());
         window_->setFont(font);
 
-        back_ = new QPushButton(QStringLiteral("Назад"), window_);
+        back_ = new QPushButton(qs(spec.backText), window_);
         back_->setObjectName(QStringLiteral("helpBack"));
         back_->setShortcut(QKeySequence::Back);
-        forward_ = new QPushButton(QStringLiteral("Вперёд"), window_);
+        forward_ = new QPushButton(qs(spec.forwardText), window_);
         forward_->setObjectName(QStringLiteral("helpForward"));
         forward_->setShortcut(QKeySequence::Forward);
         for (QPushButton* b : {back_, forward_}) {
@@ -98,7 +99,7 @@ public:
         splitter->addWidget(topics_);
         splitter->addWidget(text_);
         splitter->setStretchFactor(1, 1);
-        splitter->setSizes({150, 410});
+        splitter->setSizes({spec.topicsWidth, spec.size.width - spec.topicsWidth});
 
         auto* row = new QHBoxLayout;
         row->addWidget(back_);
@@ -108,7 +109,7 @@ public:
         layout->setContentsMargins(6, 6, 6, 6);
         layout->addLayout(row);
         layout->addWidget(splitter, 1);
-        window_->resize(560, 420);
+        window_->resize(spec.size.width, spec.size.height);
 
         QObject::connect(back_, &QPushButton::clicked, window_, [this] { events_.back(); });
         QObject::connect(forward_, &QPushButton::clicked, window_, [this] { events_.forward(); });
@@ -124,8 +125,6 @@ public:
     }
 
     ~QtHelpWindow() override { delete window_.data(); }
-
-    void setCaption(const std::string& caption) override { window_->setWindowTitle(qs(caption)); }
 
     void showPage(const HelpPage& page) override {
         links_.clear();
@@ -193,8 +192,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HelpWindow> createQtHelpWindow(HelpWindowEvents& events) {
-    return std::make_unique<QtHelpWindow>(events);
+std::unique_ptr<HelpWindow> createQtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) {
+    return std::make_unique<QtHelpWindow>(spec, events);
 }
 
 }  // namespace platform::qt

@@ -6,6 +6,6 @@
 
 namespace platform::qt {
 
-std::unique_ptr<HelpWindow> createQtHelpWindow(HelpWindowEvents& events);
+std::unique_ptr<HelpWindow> createQtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events);
 
 }  // namespace platform::qt
