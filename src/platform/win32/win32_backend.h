@@ -15,7 +15,7 @@ public:
     ~Win32Backend() override;
 
     std::unique_ptr<FormBackend> createForm(Form& form) override;
-    std::unique_ptr<HelpWindow> createHelpWindow(HelpWindowEvents& events) override;
+    std::unique_ptr<HelpWindow> createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) override;
     void setTitle(const std::string& title) override;
     void setIcon(const std::string& picture) override;
     void runEventLoop() override;

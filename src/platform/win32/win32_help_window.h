@@ -12,7 +12,8 @@
 
 namespace platform::win32 {
 
-std::unique_ptr<HelpWindow> createHelpWindow(Win32Backend::Private& backend, HelpWindowEvents& events);
+std::unique_ptr<HelpWindow> createHelpWindow(Win32Backend::Private& backend, const HelpWindowSpec& spec,
+                                             HelpWindowEvents& events);
 
 // The help window's keys, seen by the event loop before they are dispatched; true when used.
 bool handleHelpWindowKey(const MSG& message);

@@ -1,10 +1,11 @@
-#include "platform/win32/help_window.h"
+#include "platform/win32/win32_help_window.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "platform/win32/backend_private.h"
+#include "platform/win32/help_page_layout.h"
 #include "platform/win32/names.h"
 #include "platform/win32/text.h"
 
@@ -27,23 +28,57 @@ constexpr UINT LinkChosenMessage = WM_APP + 2;
 constexpr int Margin = 6;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
-constexpr int TopicsWidth = 150;
-constexpr int PagePadding = 8;
-constexpr int BlockGap = 6;
-constexpr int ListIndent = 18;
 constexpr int LineStep = 20;
+// Without a layout to say how small the window may get, this keeps the page readable.
+constexpr POINT MinimumSize{360, 240};
 
-const Font TextFont{"Tahoma", 13};
 const COLORREF LinkColor = RGB(0, 0, 255);
+
+// The page's text measured in the page's own device context, in the window's fonts.
+class GdiMeasure {
+public:
+    GdiMeasure(HWND window, FontCache& fonts) : window_(window), dc_(GetDC(window)), fonts_(fonts) {
+        measure.metrics = [this](const Font& font) {
+            select(font);
+            TEXTMETRICW m;
+            GetTextMetricsW(dc_, &m);
+            return TextMetrics{m.tmAscent, m.tmDescent, m.tmHeight};
+        };
+        measure.width = [this](const Font& font, std::wstring_view text) {
+            select(font);
+            SIZE size{};
+            GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
+            return static_cast<int>(size.cx);
+        };
+        measure.fit = [this](const Font& font, std::wstring_view text, int maxWidth) {
+            select(font);
+            int fit = 0;
+            SIZE ignored;
+            GetTextExtentExPointW(dc_, text.data(), static_cast<int>(text.size()), maxWidth, &fit, nullptr, &ignored);
+            return fit;
+        };
+    }
+    ~GdiMeasure() { ReleaseDC(window_, dc_); }
+    GdiMeasure(const GdiMeasure&) = delete;
+    GdiMeasure& operator=(const GdiMeasure&) = delete;
+
+    TextMeasure measure;
+
+private:
+    void select(const Font& font) { SelectObject(dc_, fonts_.get(font)); }
+
+    HWND window_;
+    HDC dc_;
+    FontCache& fonts_;
+};
 
 }  // namespace
 
 class HelpWindowImpl : public HelpWindow {
 public:
-    HelpWindowImpl(Win32Backend::Private& backend, HelpWindowEvents& events);
+    HelpWindowImpl(Win32Backend::Private& backend, const HelpWindowSpec& spec, HelpWindowEvents& events);
     ~HelpWindowImpl() override;
 
-    void setCaption(const std::string& caption) override { SetWindowTextW(window_, wide(caption).c_str()); }
     void showPage(const HelpPage& page) override;
     void setTopics(const std::vector<HelpTopicEntry>& topics, int current) override;
     void setNavigation(bool canGoBack, bool canGoForward) override;
@@ -54,14 +89,6 @@ public:
     bool handleKey(const MSG& message);
 
 private:
-    struct Run {
-        RECT box;
-        std::wstring text;
-        HFONT font;
-        int ascent;
-        int link;  // index into links_, or -1
-    };
-
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -71,9 +98,9 @@ private:
     void layoutPage();
     void scrollTo(int position);
     int linkAt(POINT point) const;
-    HFONT fontFor(const Font& base, const HelpSpan& span);
 
     Win32Backend::Private& backend_;
+    const HelpWindowSpec spec_;
     HelpWindowEvents& events_;
     HWND window_ = nullptr;
     HWND back_ = nullptr;
@@ -83,16 +110,14 @@ private:
     bool placed_ = false;
     std::vector<HelpTopicEntry> entries_;
     HelpPage shown_;
-    std::vector<std::string> links_;
-    std::vector<Run> runs_;
-    std::vector<POINT> bullets_;
-    int contentHeight_ = 0;
+    PageLayout layout_;
+    std::vector<HFONT> runFonts_;  // of each run of layout_
     int scroll_ = 0;
     std::string pendingLink_;
 };
 
-HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, HelpWindowEvents& events)
-    : backend_(backend), events_(events) {
+HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, const HelpWindowSpec& spec, HelpWindowEvents& events)
+    : backend_(backend), spec_(spec), events_(events) {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -114,10 +139,11 @@ HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, HelpWindowEvents&
     }
     // No owner: the window outlives a hidden main window and belongs to no modal chain, so an
     // open test never blocks it.
-    window_ = CreateWindowExW(0, HelpClass, L"Справка", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 560, 420, nullptr, nullptr, backend_.instance, this);
+    window_ = CreateWindowExW(0, HelpClass, wide(spec_.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, spec_.size.width, spec_.size.height, nullptr, nullptr,
+                              backend_.instance, this);
     setWindowName(window_, "helpWindow");
-    HFONT font = backend_.fonts.get(TextFont);
+    HFONT font = backend_.fonts.get(spec_.font);
     auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, UINT id, const char* name) {
         HWND w = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 10, 10, window_,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), backend_.instance, this);
@@ -125,8 +151,9 @@ HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, HelpWindowEvents&
         setWindowName(w, name);
         return w;
     };
-    back_ = child(L"BUTTON", L"Назад", BS_PUSHBUTTON | WS_DISABLED, 0, BackId, "helpBack");
-    forward_ = child(L"BUTTON", L"Вперёд", BS_PUSHBUTTON | WS_DISABLED, 0, ForwardId, "helpForward");
+    back_ = child(L"BUTTON", wide(spec_.backText).c_str(), BS_PUSHBUTTON | WS_DISABLED, 0, BackId, "helpBack");
+    forward_ = child(L"BUTTON", wide(spec_.forwardText).c_str(), BS_PUSHBUTTON | WS_DISABLED, 0, ForwardId,
+                     "helpForward");
     // Long test names wrap rather than vanish past the edge: the list draws its own items.
     topics_ = child(L"LISTBOX", L"", LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                     WS_EX_CLIENTEDGE, TopicsId, "helpTopics");
@@ -146,22 +173,13 @@ void HelpWindowImpl::arrange() {
     const int height = std::max<int>(0, client.bottom - top - Margin);
     MoveWindow(back_, Margin, Margin, ButtonWidth, ButtonHeight, TRUE);
     MoveWindow(forward_, Margin * 2 + ButtonWidth, Margin, ButtonWidth, ButtonHeight, TRUE);
-    MoveWindow(topics_, Margin, top, TopicsWidth, height, TRUE);
-    const int pageLeft = Margin * 2 + TopicsWidth;
+    MoveWindow(topics_, Margin, top, spec_.topicsWidth, height, TRUE);
+    const int pageLeft = Margin * 2 + spec_.topicsWidth;
     MoveWindow(page_, pageLeft, top, std::max<int>(0, client.right - pageLeft - Margin), height, TRUE);
-}
-
-HFONT HelpWindowImpl::fontFor(const Font& base, const HelpSpan& span) {
-    Font f = base;
-    if (span.bold) f.style |= Bold;
-    if (span.italic) f.style |= Italic;
-    if (!span.link.empty()) f.style |= Underline;
-    return backend_.fonts.get(f);
 }
 
 void HelpWindowImpl::showPage(const HelpPage& page) {
     shown_ = page;
-    links_.clear();
     // The page's plain text is its window text, for screen readers and for tests.
     std::string plain = page.title;
     for (const HelpBlock& block : page.blocks) {
@@ -173,125 +191,21 @@ void HelpWindowImpl::showPage(const HelpPage& page) {
     layoutPage();
 }
 
-// Lays the page out in lines that fit the page's width: the title, then each block, a word
-// at a time.
 void HelpWindowImpl::layoutPage() {
-    runs_.clear();
-    bullets_.clear();
-    links_.clear();
     RECT client;
     GetClientRect(page_, &client);
-    const int right = std::max<int>(client.right - PagePadding, PagePadding + 40);
-    HDC dc = GetDC(page_);
-    int y = PagePadding;
-
-    auto layoutBlock = [&](const std::vector<HelpSpan>& spans, const Font& base, int left) {
-        int x = left;
-        size_t lineStart = runs_.size();
-        int lineAscent = 0, lineDescent = 0;
-        auto endLine = [&] {
-            if (lineAscent == 0 && lineDescent == 0) {
-                TEXTMETRICW m;
-                SelectObject(dc, backend_.fonts.get(base));
-                GetTextMetricsW(dc, &m);
-                lineAscent = m.tmAscent;
-                lineDescent = m.tmDescent;
-            }
-            for (size_t i = lineStart; i < runs_.size(); ++i) {
-                Run& r = runs_[i];
-                const int h = r.box.bottom - r.box.top;
-                r.box.top = y + lineAscent - r.ascent;
-                r.box.bottom = r.box.top + h;
-            }
-            y += lineAscent + lineDescent;
-            x = left;
-            lineStart = runs_.size();
-            lineAscent = lineDescent = 0;
-        };
-        for (const HelpSpan& span : spans) {
-            HFONT font = fontFor(base, span);
-            SelectObject(dc, font);
-            TEXTMETRICW m;
-            GetTextMetricsW(dc, &m);
-            int link = -1;
-            if (!span.link.empty()) {
-                link = static_cast<int>(links_.size());
-                links_.push_back(span.link);
-            }
-            const std::wstring text = wide(span.text);
-            size_t pos = 0;
-            while (pos < text.size()) {
-                if (text[pos] == L'\n') {
-                    endLine();
-                    ++pos;
-                    continue;
-                }
-                // A word with the blanks after it.
-                size_t end = pos;
-                while (end < text.size() && text[end] != L' ' && text[end] != L'\n') ++end;
-                size_t wordEnd = end;
-                while (end < text.size() && text[end] == L' ') ++end;
-                std::wstring piece = text.substr(pos, end - pos);
-                SIZE word, whole;
-                GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(wordEnd - pos), &word);
-                GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &whole);
-                if (x + word.cx > right && x > left) {
-                    endLine();
-                    if (wordEnd == pos) {  // only blanks: they end the line
-                        pos = end;
-                        continue;
-                    }
-                }
-                // A word longer than the line is cut where the line ends.
-                if (x == left && word.cx > right - left && wordEnd - pos > 1) {
-                    int fit = 0;
-                    SIZE ignored;
-                    GetTextExtentExPointW(dc, piece.c_str(), static_cast<int>(wordEnd - pos), right - left, &fit, nullptr,
-                                          &ignored);
-                    fit = std::max(fit, 1);
-                    piece = text.substr(pos, static_cast<size_t>(fit));
-                    GetTextExtentPoint32W(dc, piece.c_str(), fit, &whole);
-                    end = pos + static_cast<size_t>(fit);
-                }
-                runs_.push_back(Run{{x, 0, x + whole.cx, m.tmHeight}, piece, font, m.tmAscent, link});
-                lineAscent = std::max<int>(lineAscent, m.tmAscent);
-                lineDescent = std::max<int>(lineDescent, m.tmDescent);
-                x += whole.cx;
-                pos = end;
-                if (x >= right && end < text.size()) endLine();
-            }
-        }
-        endLine();
-    };
-
-    const Font titleFont{TextFont.family, 19, Bold};
-    const Font headingFont{TextFont.family, 16, Bold};
-    layoutBlock({HelpSpan{shown_.title}}, titleFont, PagePadding);
-    y += BlockGap * 2;
-    for (const HelpBlock& block : shown_.blocks) {
-        switch (block.kind) {
-            case HelpBlock::Kind::Heading:
-                y += BlockGap;
-                layoutBlock(block.spans, headingFont, PagePadding);
-                break;
-            case HelpBlock::Kind::ListItem:
-                bullets_.push_back(POINT{PagePadding + 4, y});
-                layoutBlock(block.spans, TextFont, PagePadding + ListIndent);
-                break;
-            case HelpBlock::Kind::Paragraph:
-                layoutBlock(block.spans, TextFont, PagePadding);
-                break;
-        }
-        y += BlockGap;
+    {
+        GdiMeasure gdi(page_, backend_.fonts);
+        layout_ = layoutHelpPage(shown_, client.right, spec_.font, gdi.measure);
     }
-    ReleaseDC(page_, dc);
-    contentHeight_ = y + PagePadding;
+    runFonts_.clear();
+    for (const PageRun& run : layout_.runs) runFonts_.push_back(backend_.fonts.get(run.font));
 
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMin = 0;
-    info.nMax = contentHeight_ - 1;
+    info.nMax = layout_.height - 1;
     info.nPage = static_cast<UINT>(std::max<int>(client.bottom, 0));
     SetScrollInfo(page_, SB_VERT, &info, TRUE);
     scrollTo(scroll_);
@@ -301,7 +215,7 @@ void HelpWindowImpl::layoutPage() {
 void HelpWindowImpl::scrollTo(int position) {
     RECT client;
     GetClientRect(page_, &client);
-    const int limit = std::max<int>(0, contentHeight_ - client.bottom);
+    const int limit = std::max<int>(0, layout_.height - client.bottom);
     position = std::clamp(position, 0, limit);
     if (position == scroll_) {
         SetScrollPos(page_, SB_VERT, scroll_, TRUE);
@@ -314,8 +228,10 @@ void HelpWindowImpl::scrollTo(int position) {
 
 int HelpWindowImpl::linkAt(POINT point) const {
     point.y += scroll_;
-    for (const Run& r : runs_)
-        if (r.link >= 0 && PtInRect(&r.box, point)) return r.link;
+    for (const PageRun& r : layout_.runs)
+        if (r.link >= 0 && point.x >= r.box.left && point.x < r.box.left + r.box.width && point.y >= r.box.top &&
+            point.y < r.box.top + r.box.height)
+            return r.link;
     return -1;
 }
 
@@ -382,7 +298,7 @@ LRESULT HelpWindowImpl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETMINMAXINFO: {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            limits->ptMinTrackSize = POINT{360, 240};
+            limits->ptMinTrackSize = MinimumSize;
             return 0;
         }
         case WM_COMMAND:
@@ -424,7 +340,7 @@ LRESULT HelpWindowImpl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const size_t row = item->itemID;
             const std::wstring text = row < entries_.size() ? wide(entries_[row].title) : std::wstring(L" ");
             HDC dc = GetDC(topics_);
-            HGDIOBJ old = SelectObject(dc, backend_.fonts.get(TextFont));
+            HGDIOBJ old = SelectObject(dc, backend_.fonts.get(spec_.font));
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
             SelectObject(dc, old);
             ReleaseDC(topics_, dc);
@@ -443,7 +359,7 @@ LRESULT HelpWindowImpl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 const std::wstring text = wide(entries_[row].title);
                 RECT r = item->rcItem;
                 InflateRect(&r, -4, -2);
-                HGDIOBJ old = SelectObject(item->hDC, backend_.fonts.get(TextFont));
+                HGDIOBJ old = SelectObject(item->hDC, backend_.fonts.get(spec_.font));
                 DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
                 SelectObject(item->hDC, old);
             }
@@ -473,14 +389,16 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(page_, &paint);
             SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ old = SelectObject(dc, backend_.fonts.get(TextFont));
+            HGDIOBJ old = SelectObject(dc, backend_.fonts.get(spec_.font));
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            for (const POINT& p : bullets_) TextOutW(dc, p.x, p.y - scroll_, L"•", 1);
-            for (const Run& r : runs_) {
-                if (r.box.bottom - scroll_ < paint.rcPaint.top || r.box.top - scroll_ > paint.rcPaint.bottom) continue;
-                SelectObject(dc, r.font);
+            for (const PagePoint& p : layout_.bullets) TextOutW(dc, p.x, p.y - scroll_, L"•", 1);
+            for (size_t i = 0; i < layout_.runs.size(); ++i) {
+                const PageRun& r = layout_.runs[i];
+                const int top = r.box.top - scroll_;
+                if (top + r.box.height < paint.rcPaint.top || top > paint.rcPaint.bottom) continue;
+                SelectObject(dc, runFonts_[i]);
                 SetTextColor(dc, r.link >= 0 ? LinkColor : GetSysColor(COLOR_WINDOWTEXT));
-                TextOutW(dc, r.box.left, r.box.top - scroll_, r.text.c_str(), static_cast<int>(r.text.size()));
+                TextOutW(dc, r.box.left, top, r.text.c_str(), static_cast<int>(r.text.size()));
             }
             SelectObject(dc, old);
             EndPaint(page_, &paint);
@@ -501,7 +419,7 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
                 case SB_THUMBTRACK:
                 case SB_THUMBPOSITION: scrollTo(info.nTrackPos); break;
                 case SB_TOP: scrollTo(0); break;
-                case SB_BOTTOM: scrollTo(contentHeight_); break;
+                case SB_BOTTOM: scrollTo(layout_.height); break;
                 default: break;
             }
             return 0;
@@ -518,7 +436,7 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
                 case VK_PRIOR: scrollTo(scroll_ - client.bottom); return 0;
                 case VK_NEXT: scrollTo(scroll_ + client.bottom); return 0;
                 case VK_HOME: scrollTo(0); return 0;
-                case VK_END: scrollTo(contentHeight_); return 0;
+                case VK_END: scrollTo(layout_.height); return 0;
                 default: break;
             }
             break;
@@ -529,7 +447,7 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: {
             const int link = linkAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             if (link >= 0) {
-                pendingLink_ = links_[static_cast<size_t>(link)];
+                pendingLink_ = layout_.links[static_cast<size_t>(link)];
                 PostMessageW(window_, LinkChosenMessage, 0, 0);
             }
             return 0;
@@ -550,8 +468,9 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(page_, message, wParam, lParam);
 }
 
-std::unique_ptr<HelpWindow> createHelpWindow(Win32Backend::Private& backend, HelpWindowEvents& events) {
-    return std::make_unique<HelpWindowImpl>(backend, events);
+std::unique_ptr<HelpWindow> createHelpWindow(Win32Backend::Private& backend, const HelpWindowSpec& spec,
+                                             HelpWindowEvents& events) {
+    return std::make_unique<HelpWindowImpl>(backend, spec, events);
 }
 
 bool handleHelpWindowKey(const MSG& message) {
