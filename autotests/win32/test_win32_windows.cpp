@@ -174,17 +174,18 @@ public:
         PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
         pump();
     }
-    // A key to whatever has the focus, as the keyboard gives it; Shift held down with it if asked.
-    void pressKey(UINT virtualKey, bool shift = false) {
+    // A key to whatever has the focus, as the keyboard gives it, with a modifier key (VK_SHIFT,
+    // VK_CONTROL) held down if one is named.
+    void pressKey(UINT virtualKey, UINT modifier = 0) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr) << "keys reach no window";
         BYTE keys[256];
         GetKeyboardState(keys);
-        const BYTE before = keys[VK_SHIFT];
-        if (shift) keys[VK_SHIFT] = 0x80;
+        const BYTE before = keys[modifier];
+        if (modifier) keys[modifier] = 0x80;
         SetKeyboardState(keys);
         key(focus, virtualKey);
-        keys[VK_SHIFT] = before;
+        keys[modifier] = before;
         SetKeyboardState(keys);
     }
     std::string focused() const { return nameOf(GetFocus()); }
@@ -508,7 +509,7 @@ struct KeyRow {
     const char* name;
     std::function<void(WindowsTest&)> steps;
     UINT key;
-    bool shift;
+    UINT modifier;  // held down with the key, or 0
     std::function<void(WindowsTest&)> check;
 };
 
@@ -519,7 +520,7 @@ class KeyOnTheFocus : public WindowsTest, public ::testing::WithParamInterface<K
 TEST_P(KeyOnTheFocus, actsAsTheFormDecides) {
     const KeyRow& row = GetParam();
     if (row.steps) row.steps(*this);
-    pressKey(row.key, row.shift);
+    pressKey(row.key, row.modifier);
     row.check(*this);
 }
 
@@ -527,12 +528,14 @@ TEST_P(KeyOnTheFocus, actsAsTheFormDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyOnTheFocus,
     ::testing::Values(
-        KeyRow{"EnterPressesTheFocusedPushButton", [](WindowsTest& t) { t.pressKey(VK_TAB); }, VK_RETURN, false,
+        KeyRow{"EnterPressesTheFocusedPushButton", [](WindowsTest& t) { t.pressKey(VK_TAB); }, VK_RETURN, 0,
                [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form3"))); }},
+        KeyRow{"EnterWithControlIsNotTheFormsKey", nullptr, VK_RETURN, VK_CONTROL,
+               [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form2"))); }},
         KeyRow{"SpacePressesTheFocusedPushButton", [](WindowsTest& t) { t.pressKey(VK_TAB);
                    t.pressKey(VK_TAB); },
-               VK_SPACE, false, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form4"))); }},
-        KeyRow{"ShiftTabGoesBackToTheLastLink", nullptr, VK_TAB, true,
+               VK_SPACE, 0, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form4"))); }},
+        KeyRow{"ShiftTabGoesBackToTheLastLink", nullptr, VK_TAB, VK_SHIFT,
                [](WindowsTest& t) { EXPECT_EQ(t.focused(), "RxLabel6"); }},
         KeyRow{"EnterAfterALinkClickPressesTheFocusedButton",
                [](WindowsTest& t) {
@@ -542,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(clicks, 1);
                    EXPECT_EQ(t.focused(), "Button2") << "a click leaves no focus on a link";
                },
-               VK_RETURN, false, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form3"))); }},
+               VK_RETURN, 0, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form3"))); }},
         KeyRow{"EnterAfterALinkClickPressesTheDefaultButton",
                [](WindowsTest& t) {
                    t.chooseMenu(1, 4);  // "&О программе..."
@@ -551,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(clicks, 1);
                    EXPECT_NE(t.focused(), "RxLabel4");
                },
-               VK_RETURN, false, [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form5"))); }}),
+               VK_RETURN, 0, [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form5"))); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the focus is once a window opens or starts again.

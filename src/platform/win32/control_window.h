@@ -59,6 +59,9 @@ public:
     // The colours to paint it in, asked by WM_CTLCOLOR*: a brush for the background.
     virtual HBRUSH paintColors(HDC dc) const;
 
+    // Every control window's procedure: its own class's, or the subclass of a standard one.
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 protected:
     // The form's control of this row: every user act goes to it, which refuses what the
     // window may not take now.
@@ -76,10 +79,6 @@ protected:
     std::wstring windowText() const;
     HFONT font() const { return font_; }
     bool contains(LPARAM clientPoint) const;
-
-public:
-    // Every control window's procedure: its own class's, or the subclass of a standard one.
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     FormWindow& owner_;
