@@ -23,9 +23,13 @@ inline bool validUtf8(std::string_view s) {
     return true;
 }
 
+// An address a browser or a mail program may be given: a scheme, something after it, and no
+// blank or control character anywhere.
 inline bool webOrMail(std::string_view link) {
+    for (char c : link)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     for (std::string_view scheme : {"http://", "https://", "mailto:"}) {
-        if (link.size() < scheme.size()) continue;
+        if (link.size() <= scheme.size()) continue;
         bool same = true;
         for (size_t i = 0; same && i < scheme.size(); ++i)
             same = (link[i] >= 'A' && link[i] <= 'Z' ? link[i] - 'A' + 'a' : link[i]) == scheme[i];
