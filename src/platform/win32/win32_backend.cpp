@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include "platform/win32/backend_private.h"
@@ -43,7 +44,11 @@ void Win32Backend::Private::dispatch(MSG& message) {
     DispatchMessageW(&message);
 }
 
+// The shell may hand an address to an extension that wants COM in a single-threaded apartment.
+static bool comStarted = false;
+
 Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
+    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     d->instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -52,7 +57,9 @@ Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
     registerWindowClasses(d->instance, d->bigIcon, d->smallIcon);
 }
 
-Win32Backend::~Win32Backend() = default;
+Win32Backend::~Win32Backend() {
+    if (comStarted) CoUninitialize();
+}
 
 std::unique_ptr<FormBackend> Win32Backend::createForm(Form& form) { return std::make_unique<FormWindow>(*d, form); }
 
@@ -102,7 +109,8 @@ void Win32Backend::quit() {
 
 void Win32Backend::openUrl(const std::string& address, Form* owner) {
     HWND window = owner ? static_cast<FormWindow&>(owner->backend()).window() : nullptr;
-    ShellExecuteW(window, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The default verb: whatever the system does with this kind of address.
+    ShellExecuteW(window, nullptr, wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::vector<std::filesystem::path> Win32Backend::dataDirectories() const {
