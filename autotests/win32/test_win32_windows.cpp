@@ -630,6 +630,47 @@ TEST_F(WindowsTest, aboutBoxIsModalOverTheVisibleMainWindow) {
     EXPECT_TRUE(enabled(main));
 }
 
+// Whatever reaches the main window under the About box (a key posted to it, a close request, a
+// click by another program) goes to the form, which refuses it.
+struct BlockedAct {
+    const char* name;
+    std::function<void(WindowsTest&)> act;
+};
+
+void PrintTo(const BlockedAct& act, std::ostream* out) { *out << act.name; }
+
+class BlockedMainWindow : public WindowsTest, public ::testing::WithParamInterface<BlockedAct> {};
+
+TEST_P(BlockedMainWindow, refusesItWhileTheAboutBoxIsOpen) {
+    chooseMenu(1, 4);
+    ASSERT_TRUE(visible(form("Form5")));
+    GetParam().act(*this);
+    EXPECT_TRUE(visible(main));
+    EXPECT_TRUE(visible(form("Form5")));
+    EXPECT_FALSE(program->application().isTerminated());
+    for (const char* other : {"Form2", "Form3", "Form4"}) EXPECT_FALSE(visible(form(other))) << other;
+    HWND help = topLevel("helpWindow");
+    EXPECT_TRUE(!help || !visible(help)) << "no help opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, BlockedMainWindow,
+    ::testing::Values(BlockedAct{"Enter", [](WindowsTest& t) { t.key(t.control("Form1", "Button1"), VK_RETURN); }},
+                      BlockedAct{"Digit", [](WindowsTest& t) { t.key(t.control("Form1", "Button1"), '1'); }},
+                      BlockedAct{"F1", [](WindowsTest& t) { t.key(t.main, VK_F1); }},
+                      BlockedAct{"CloseBox",
+                                 [](WindowsTest& t) {
+                                     SendMessageW(t.main, WM_CLOSE, 0, 0);
+                                     t.pump();
+                                 }},
+                      BlockedAct{"ClickOnALink",
+                                 [](WindowsTest& t) {
+                                     const int& clicks = t.countLinkClicks("Form1", "RxLabel3");
+                                     t.mouseClick(t.control("Form1", "RxLabel3"));
+                                     EXPECT_EQ(clicks, 0);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowsTest, linkLabelTurnsBlueUnderTheMouseAndNavyAfter) {
     HWND link = control("Form1", "RxLabel4");
     EXPECT_EQ(textColor(link), RGB(0, 0, 128));
