@@ -1,0 +1,312 @@
+#include "platform/qt/controls.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/form.h"
+#include "platform/rules.h"
+#include "platform/qt/common.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/widgets.h"
+
+namespace platform::qt {
+
+namespace {
+
+Qt::FocusPolicy qtFocusPolicy(const ControlSpec& c) {
+    switch (focusPolicy(c)) {
+        case FocusPolicy::None: return Qt::NoFocus;
+        case FocusPolicy::TabOnly: return Qt::TabFocus;
+        case FocusPolicy::ClickOnly: return Qt::ClickFocus;
+        case FocusPolicy::TabAndClick: return Qt::StrongFocus;
+    }
+    return Qt::NoFocus;
+}
+
+void setTextColor(QWidget* widget, QPalette::ColorRole role, Color color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Active, role, toQColor(color));
+    p.setColor(QPalette::Inactive, role, toQColor(color));
+    widget->setPalette(p);
+}
+
+// "logo.gif" → "logo@2x.gif": the picture drawn for high-DPI screens.
+std::string doubleSized(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
+// The user's acts on the widget go to the form's control of that name, which decides whether
+// they count.
+std::function<void()> clickOf(Form& form, const std::string& name) {
+    return [&form, name] { form.control(name).click(); };
+}
+
+void connectClick(QAbstractButton* button, const ControlSpec& c, Form& form) {
+    QObject::connect(button, &QAbstractButton::clicked, button, clickOf(form, c.name));
+}
+
+class LabelControl : public QtControl {
+public:
+    LabelControl(const ControlSpec& c, const ControlContext& context) : LabelControl(c, new QLabel(context.parent)) {}
+
+    void setText(std::string_view text) override { label_->setText(qs(text)); }
+    std::string text() const override { return str(label_->text()); }
+
+protected:
+    LabelControl(const ControlSpec& c, QLabel* label) : QtControl(label, c.color), label_(label) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(c.flags & WordWrap);
+        label->setAlignment((c.flags & Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        label->setText(qs(c.text));
+    }
+
+private:
+    QLabel* label_;
+};
+
+class LinkControl : public LabelControl {
+public:
+    LinkControl(const ControlSpec& c, const ControlContext& context) : LabelControl(c, makeLink(c, context)) {}
+
+private:
+    static LinkLabel* makeLink(const ControlSpec& c, const ControlContext& context) {
+        auto* link = new LinkLabel(context.parent);
+        Form& form = context.form;
+        const std::string name = c.name;
+        link->moved = [&form, name] { form.control(name).mouseMove(); };
+        link->left = [&form, name] { form.control(name).mouseLeave(); };
+        link->clicked = clickOf(form, name);
+        return link;
+    }
+};
+
+class ButtonControl : public QtControl {
+public:
+    ButtonControl(const ControlSpec& c, const ControlContext& context)
+        : ButtonControl(c, context, new QPushButton(qs(c.text), context.parent)) {}
+
+    void setText(std::string_view text) override { button_->setText(qs(text)); }
+    std::string text() const override { return str(button_->text()); }
+
+private:
+    ButtonControl(const ControlSpec& c, const ControlContext& context, QPushButton* button)
+        : QtControl(button, c.color), button_(button) {
+        // Enter is the form's to decide, not the focused button's.
+        button->setAutoDefault(false);
+        connectClick(button, c, context.form);
+    }
+
+    QPushButton* button_;
+};
+
+class SpeedButtonControl : public QtControl {
+public:
+    SpeedButtonControl(const ControlSpec& c, const ControlContext& context)
+        : SpeedButtonControl(c, context, new QToolButton(context.parent)) {}
+
+private:
+    SpeedButtonControl(const ControlSpec& c, const ControlContext& context, QToolButton* button) : QtControl(button, c.color) {
+        button->setIcon(QIcon(dataFile(context.backend, c.picture)));
+        button->setIconSize(QSize(16, 16));
+        connectClick(button, c, context.form);
+    }
+};
+
+class MemoControl : public QtControl {
+public:
+    MemoControl(const ControlSpec& c, const ControlContext& context) : MemoControl(c, new QPlainTextEdit(context.parent)) {}
+
+    void setText(std::string_view text) override {
+        memo_->setPlainText(qs(text));
+        announce();
+    }
+    std::string text() const override { return str(memo_->toPlainText()); }
+
+protected:
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+
+private:
+    MemoControl(const ControlSpec& c, QPlainTextEdit* memo) : QtControl(memo, c.color), memo_(memo) {
+        memo->setReadOnly(true);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo->document()->setDocumentMargin(2);
+        memo->setPlainText(qs(c.text));
+    }
+
+    // A new question or result is read out: screen readers follow the text and name changes
+    // of the box that holds it.
+    void announce() {
+        if (!QAccessible::isActive()) return;
+        QAccessibleTextUpdateEvent text(memo_, 0, QString(), memo_->toPlainText());
+        QAccessible::updateAccessibility(&text);
+        QAccessibleEvent name(memo_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+    }
+
+    QPlainTextEdit* memo_;
+};
+
+class OptionRowControl : public QtControl {
+public:
+    OptionRowControl(const ControlSpec& c, const ControlContext& context)
+        : OptionRowControl(c, new QLineEdit(qs(c.text), context.parent)) {}
+
+    void setText(std::string_view text) override {
+        row_->setText(qs(text));
+        row_->setCursorPosition(0);
+    }
+    std::string text() const override { return str(row_->text()); }
+
+protected:
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+
+private:
+    OptionRowControl(const ControlSpec& c, QLineEdit* row) : QtControl(row, c.color), row_(row) {
+        row->setReadOnly(true);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setContextMenuPolicy(Qt::NoContextMenu);
+        row->setCursorPosition(0);
+    }
+
+    QLineEdit* row_;
+};
+
+// A panel, which may hold other controls, or a bevel, a frame alone.
+class FrameControl : public QtControl {
+public:
+    FrameControl(const ControlSpec& c, const ControlContext& context) : FrameControl(c, new QFrame(context.parent)) {}
+
+private:
+    FrameControl(const ControlSpec& c, QFrame* frame) : QtControl(frame, c.color) {
+        const bool panel = c.kind == Kind::Panel;
+        const int shadow = c.flags & Lowered ? QFrame::Sunken : QFrame::Raised;
+        frame->setFrameStyle((panel ? QFrame::Panel : QFrame::Box) | shadow);
+        frame->setAutoFillBackground(panel);
+    }
+};
+
+class PictureControl : public QtControl {
+public:
+    PictureControl(const ControlSpec& c, const ControlContext& context) : PictureControl(c, context, new QLabel(context.parent)) {}
+
+private:
+    PictureControl(const ControlSpec& c, const ControlContext& context, QLabel* picture) : QtControl(picture, c.color) {
+        // Through QIcon, which picks the @2x picture on a high-DPI screen.
+        picture->setPixmap(QIcon(dataFile(context.backend, c.picture))
+                               .pixmap(QSize(c.rect.width, c.rect.height), qApp->devicePixelRatio()));
+    }
+};
+
+class AnimationControl : public QtControl {
+public:
+    AnimationControl(const ControlSpec& c, const ControlContext& context)
+        : QtControl(new AnimatedPicture(context.parent, dataFile(context.backend, c.picture),
+                                        dataFile(context.backend, doubleSized(c.picture))),
+                    c.color) {}
+};
+
+class StatusBarControl : public QtControl {
+public:
+    StatusBarControl(const ControlSpec& c, const ControlContext& context) : StatusBarControl(c, new StatusBar(context.parent, c.panels)) {}
+
+    void setPanelText(int panel, std::string_view text) override {
+        if (QLabel* label = bar_->panel(panel)) label->setText(qs(text));
+    }
+    std::string panelText(int panel) const override {
+        QLabel* label = bar_->panel(panel);
+        return label ? str(label->text()) : std::string();
+    }
+
+protected:
+    // One name for each panel, separated by '|'.
+    void setAccessibleNames(const std::string& names) override {
+        const QStringList list = qs(names).split(QLatin1Char('|'));
+        for (int i = 0; i < bar_->count() && i < list.size(); ++i) bar_->panel(i)->setAccessibleName(list[i]);
+    }
+    Rect placement(const ControlSpec& c, Size client) const override { return statusBarRect(c, client); }
+
+private:
+    StatusBarControl(const ControlSpec& c, StatusBar* bar) : QtControl(bar, c.color), bar_(bar) {}
+
+    StatusBar* bar_;
+};
+
+}  // namespace
+
+void QtControl::setText(std::string_view) {}
+std::string QtControl::text() const { return {}; }
+
+void QtControl::setColor(Color color) {
+    color_ = color;
+    setTextColor(widget_, textRole(), color);
+}
+
+void QtControl::setVisible(bool visible) {
+    widget_->setVisible(visible);
+    if (visible) widget_->raise();
+}
+
+void QtControl::setPanelText(int, std::string_view) {}
+std::string QtControl::panelText(int) const { return {}; }
+
+Rect QtControl::geometry() const {
+    const QRect r = widget_->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void QtControl::setGeometry(Rect r) { widget_->setGeometry(r.left, r.top, r.width, r.height); }
+
+Size QtControl::measureText(std::string_view text) const {
+    // A label's own size for its text takes its margins and indent into account.
+    if (auto* label = qobject_cast<QLabel*>(widget_); label && label->text() == qs(text)) {
+        const QSize hint = label->sizeHint();
+        return {hint.width(), hint.height()};
+    }
+    const QSize size = widget_->fontMetrics().size(Qt::TextSingleLine, qs(text));
+    return {size.width(), size.height()};
+}
+
+void QtControl::setAccessibleNames(const std::string& names) { widget_->setAccessibleName(qs(names)); }
+
+void QtControl::applySpec(const ControlSpec& c, const ControlContext& context) {
+    QWidget* w = widget_;
+    w->setObjectName(qs(c.name));
+    w->setFocusPolicy(qtFocusPolicy(c));
+    if (!c.accessibleName.empty()) setAccessibleNames(c.accessibleName);
+    if (!c.font.family.empty() || c.font.pixelSize > 0 || c.font.style != Regular)
+        w->setFont(toQFont(c.font, context.windowFont));
+    if (!c.hint.empty()) w->setToolTip(qs(c.hint));
+    setGeometry(placement(c, context.client));
+    if (c.color != colors::Black) setTextColor(w, textRole(), c.color);
+    if (c.flags & Disabled) w->setEnabled(false);
+    if (c.flags & Hidden) w->hide();
+}
+
+std::unique_ptr<QtControl> createControl(const ControlSpec& c, const ControlContext& context) {
+    std::unique_ptr<QtControl> control;
+    switch (c.kind) {
+        case Kind::Label: control = std::make_unique<LabelControl>(c, context); break;
+        case Kind::LinkLabel: control = std::make_unique<LinkControl>(c, context); break;
+        case Kind::Button: control = std::make_unique<ButtonControl>(c, context); break;
+        case Kind::SpeedButton: control = std::make_unique<SpeedButtonControl>(c, context); break;
+        case Kind::Memo: control = std::make_unique<MemoControl>(c, context); break;
+        case Kind::OptionRow: control = std::make_unique<OptionRowControl>(c, context); break;
+        case Kind::Panel:
+        case Kind::Bevel: control = std::make_unique<FrameControl>(c, context); break;
+        case Kind::Picture: control = std::make_unique<PictureControl>(c, context); break;
+        case Kind::AnimatedPicture: control = std::make_unique<AnimationControl>(c, context); break;
+        case Kind::StatusBar: control = std::make_unique<StatusBarControl>(c, context); break;
+    }
+    control->applySpec(c, context);
+    return control;
+}
+
+}  // namespace platform::qt

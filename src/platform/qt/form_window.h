@@ -1,0 +1,70 @@
+#pragma once
+
+// A form's window on Qt: the top-level widget with its menu bar and client area, where the
+// window is placed, and which of its controls holds the focus.
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/qt/controls.h"
+#include "platform/qt/menus.h"
+
+namespace platform::qt {
+
+class FormWidget : public QWidget {
+public:
+    FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {}
+    Form& form() const { return form_; }
+    bool placed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form& form_;
+};
+
+class FormImpl : public FormBackend {
+public:
+    FormImpl(const Backend& backend, Form& form);
+    ~FormImpl() override;
+
+    ControlBackend& control(std::string_view name) override;
+    void show() override;
+    void hide() override { window_->hide(); }
+    bool isVisible() const override { return window_->isVisible(); }
+    // Input to a blocked window is swallowed by the backend's event filter, which asks the
+    // form; the window keeps its normal look.
+    void setBlocked(bool) override {}
+    std::string focusedControl() const override;
+    void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
+    void bringToFront() override {
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+    void repaintNow() override;
+
+    FormWidget* window() const { return window_; }
+
+    // The window of a form built on this backend.
+    static FormWidget* windowOf(Form& form);
+
+private:
+    QWidget* parentFor(const ControlSpec& c) const;
+    void setTabOrder();
+
+    const Backend& backend_;
+    Form& form_;
+    FormWidget* window_ = nullptr;
+    QWidget* client_ = nullptr;
+    std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
+    MenuItems menuItems_;
+};
+
+}  // namespace platform::qt
