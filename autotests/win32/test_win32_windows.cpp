@@ -189,8 +189,13 @@ public:
         SetKeyboardState(keys);
     }
     std::string focused() const { return nameOf(GetFocus()); }
-    // A click of the left mouse button in the control's corner.
+    // A click of the left mouse button in the control's corner, once the window has been on
+    // screen for longer than a double click takes.
     void mouseClick(HWND target) {
+        Sleep(GetDoubleClickTime() + 50);
+        mouseClickAtOnce(target);
+    }
+    void mouseClickAtOnce(HWND target) {
         SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         pump();
@@ -670,6 +675,21 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_EQ(clicks, 0);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The second click of a double click on "О программе..." lands on the About box just shown.
+TEST_F(WindowsTest, mousePressJustAfterAWindowShowsIsRefusedButAProgramsClickIsNot) {
+    chooseMenu(1, 4);
+    const int& clicks = countLinkClicks("Form5", "RxLabel4");
+    mouseClickAtOnce(control("Form5", "RxLabel4"));
+    EXPECT_EQ(clicks, 0);
+    mouseClick(control("Form5", "RxLabel4"));
+    EXPECT_EQ(clicks, 1);
+
+    click("Form5", "Button1");
+    click("Form1", "Button1");  // BM_CLICK at once on the new window, as a screen reader would
+    click("Form2", "Button2");
+    EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 2");
+}
 
 TEST_F(WindowsTest, linkLabelTurnsBlueUnderTheMouseAndNavyAfter) {
     HWND link = control("Form1", "RxLabel4");

@@ -1,6 +1,7 @@
 #include "platform/win32/control_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/form.h"
@@ -56,7 +57,32 @@ void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle,
 LRESULT CALLBACK ControlWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self || self->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
-    return self->detached_ ? self->native(message, wParam, lParam) : self->handle(message, wParam, lParam);
+    return self->detached_ ? self->native(message, wParam, lParam) : self->receive(message, wParam, lParam);
+}
+
+LRESULT ControlWindow::receive(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case BM_CLICK: {
+            byProgram_ = true;
+            const LRESULT result = handle(message, wParam, lParam);
+            byProgram_ = false;
+            return result;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            refusedPress_ = !byProgram_ && !owner_.form().acceptsMousePress(std::chrono::milliseconds(GetDoubleClickTime()));
+            if (refusedPress_) return 0;
+            break;
+        case WM_LBUTTONUP:
+            if (refusedPress_) {
+                refusedPress_ = false;
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return handle(message, wParam, lParam);
 }
 
 LRESULT ControlWindow::native(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -81,6 +81,10 @@ protected:
     bool contains(LPARAM clientPoint) const;
 
 private:
+    // Before any kind sees it: a mouse press on a window just shown ends a double click meant
+    // for the window that was there, and is refused with its release.
+    LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam);
+
     FormWindow& owner_;
     const ControlSpec& spec_;
     const FocusPolicy focusPolicy_;
@@ -89,6 +93,8 @@ private:
     Color color_;
     WNDPROC original_ = nullptr;  // a standard control's own procedure
     bool detached_ = false;
+    bool byProgram_ = false;     // within BM_CLICK: a press that no mouse made
+    bool refusedPress_ = false;  // its release is refused too
 };
 
 // Builds the control of the row's kind.
