@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "platform/qt/common.h"
 #include "platform/qt/qt_backend.h"
 
 namespace harness {
@@ -54,6 +55,39 @@ inline std::unique_ptr<app::Program> startProgram(platform::Backend& backend) {
     if (!QTest::qWaitForWindowExposed(window("Form1"))) return nullptr;
     return program;
 }
+
+// Shared by every GUI test: each test function, and each row of a data-driven one, runs on a
+// fresh program with its main window on screen, and nothing of it is left for the next.
+// Tests that open a window first call GuiTest::init() from their own.
+class GuiTest : public QObject {
+    Q_OBJECT
+public:
+    explicit GuiTest(platform::Backend& backend) : backend_(backend) {}
+
+protected slots:
+    // The offscreen platform says so at every window shown; it is noise here.
+    virtual void initTestCase() {
+        previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+            previousHandler(type, context, text);
+        });
+    }
+    virtual void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    virtual void init() {
+        program_ = startProgram(backend_);
+        QVERIFY(program_);
+    }
+    virtual void cleanup() { program_.reset(); }
+
+protected:
+    platform::Application& application() const { return program_->application(); }
+
+    platform::Backend& backend_;
+    std::unique_ptr<app::Program> program_;
+
+private:
+    static inline QtMessageHandler previousHandler = nullptr;
+};
 
 // Whether the widget's text shows whole: nothing cut at the edges, no scrolling needed.
 inline bool textFits(QWidget* w, QString* why = nullptr) {

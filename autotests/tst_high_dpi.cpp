@@ -4,18 +4,12 @@
 
 using namespace harness;
 
-class HighDpiTest : public QObject {
+class HighDpiTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit HighDpiTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
-    }
-    void cleanup() { program_.reset(); }
-
     void windowsScaleAsAWhole_data() {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("form");
@@ -45,10 +39,6 @@ private slots:
         }
         QCOMPARE(child(qPrintable(form), "client")->size(), client);
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 int main(int argc, char** argv) {

@@ -13,10 +13,10 @@
 
 using namespace harness;
 
-class StyleTest : public QObject {
+class StyleTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit StyleTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
     void textBoxLooksAsFusionDrawsIt_data() {
@@ -64,9 +64,6 @@ private slots:
 
     // The window with ten text boxes, as the program shows it.
     void questionWindowLooksAsUnderFusion() {
-        app::Program program(backend_);
-        program.application().mainForm()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window("Form1")));
         click(child("Form1", "Button2"));
         QWidget* form = window("Form3");
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -78,7 +75,6 @@ private slots:
     }
 
 private:
-    platform::Backend& backend_;
     std::unique_ptr<QStyle> fusion_{QStyleFactory::create(QStringLiteral("Fusion"))};
     platform::qt::Style style_;
 };
