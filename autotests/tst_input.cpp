@@ -1,0 +1,247 @@
+// Real keys and mouse events on the Qt windows reach the forms' own rules: Tab and Shift+Tab
+// walk the tab chain, Enter and Space press what has the focus, digits answer from the top row
+// and the keypad, Escape and F1 do their window's part, and a window under a modal one takes
+// nothing at all.
+
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QToolTip>
+
+#include "questionnaires/love_test_content.h"
+#include "settings/settings.h"
+#include "qt_harness.h"
+
+using namespace harness;
+
+namespace {
+
+QString home() { return QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size()); }
+
+QString focusOf(const char* form) {
+    QWidget* focus = window(form)->focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// As the keyboard sends it: to whatever has the focus in the window, or the window itself.
+void type(const char* form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* w = window(form);
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key, modifiers);
+}
+
+const QColor Navy(0, 0, 128);
+const QColor Blue(0, 0, 255);
+
+}  // namespace
+
+class InputTest : public QObject {
+    Q_OBJECT
+public:
+    explicit InputTest(platform::Backend& backend) : backend_(backend) {}
+
+private slots:
+    void init() {
+        program_ = startProgram(backend_);
+        QVERIFY(program_);
+    }
+    void cleanup() {
+        QToolTip::hideText();
+        program_.reset();
+    }
+
+    void tabAndShiftTabWalkTheChain_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("on opening") << int(Qt::Key_Tab) << 0 << 0 << "Button1";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 1 << "Button2";
+        QTest::newRow("Tab past the buttons to the links") << int(Qt::Key_Tab) << 0 << 4 << "RxLabel3";
+        QTest::newRow("Tab round to the first") << int(Qt::Key_Tab) << 0 << 8 << "Button1";
+        QTest::newRow("Shift+Tab round to the last") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << "RxLabel6";
+        QTest::newRow("Shift+Tab twice") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2 << "RxLabel5";
+        QTest::newRow("Tab held with Shift") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 1 << "RxLabel6";
+        QTest::newRow("Backtab without Shift") << int(Qt::Key_Backtab) << 0 << 1 << "RxLabel6";
+    }
+    void tabAndShiftTabWalkTheChain() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, times);
+        QFETCH(QString, focus);
+        for (int i = 0; i < times; ++i) type("Form1", Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(focusOf("Form1"), focus);
+        // A link with the focus looks as if the mouse were over it.
+        if (auto* link = child<QLabel>("Form1", qPrintable(focus)); link && focus.startsWith("RxLabel"))
+            QCOMPARE(link->palette().color(QPalette::WindowText), Blue);
+    }
+
+    void enterAndSpacePressWhatHasTheFocus_data() {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("opens");  // a window, or an address handed to the desktop
+        QTest::newRow("Return on the first button") << 0 << int(Qt::Key_Return) << 0 << "Form2";
+        QTest::newRow("keypad Enter on the second") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Form3";
+        QTest::newRow("Enter on the third") << 2 << int(Qt::Key_Enter) << 0 << "Form4";
+        QTest::newRow("Space on the second") << 1 << int(Qt::Key_Space) << 0 << "Form3";
+        QTest::newRow("Return on a link") << 5 << int(Qt::Key_Return) << 0 << home() + "/psyhology/";
+        QTest::newRow("Space on a link") << 4 << int(Qt::Key_Space) << 0 << home();
+    }
+    void enterAndSpacePressWhatHasTheFocus() {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, opens);
+        UrlRecorder recorder;
+        for (int i = 0; i < tabs; ++i) type("Form1", Qt::Key_Tab);
+        type("Form1", Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (opens.startsWith("Form")) {
+            QVERIFY(window(qPrintable(opens)) && window(qPrintable(opens))->isVisible());
+            QCOMPARE(recorder.urls, QStringList());
+        } else {
+            QCOMPARE(recorder.urls, QStringList{opens});
+            for (const char* test : {"Form2", "Form3", "Form4"}) QVERIFY(!window(test) || !window(test)->isVisible());
+        }
+    }
+
+    void aClickOnALinkLeavesTheFocusWhereItWas() {
+        UrlRecorder recorder;
+        type("Form1", Qt::Key_Tab);
+        click(child("Form1", "RxLabel4"));
+        QCOMPARE(recorder.urls, QStringList{home() + "/psyhology/"});
+        QCOMPARE(focusOf("Form1"), QStringLiteral("Button2"));
+    }
+
+    // Love test answers score 4, 3, 2, 1; the score shown is the one before the last answer.
+    void digitsAnswerFromTheTopRowAndTheKeypad_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("firstModifiers");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("secondModifiers");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("score");
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::newRow("keypad 3, top-row 1") << int(Qt::Key_3) << keypad << int(Qt::Key_1) << 0 << 3 << 2;
+        QTest::newRow("top-row 4, keypad 2") << int(Qt::Key_4) << 0 << int(Qt::Key_2) << keypad << 3 << 1;
+        QTest::newRow("keypad 7 answers nothing") << int(Qt::Key_7) << keypad << int(Qt::Key_1) << keypad << 2 << 0;
+    }
+    void digitsAnswerFromTheTopRowAndTheKeypad() {
+        QFETCH(int, first);
+        QFETCH(int, firstModifiers);
+        QFETCH(int, second);
+        QFETCH(int, secondModifiers);
+        QFETCH(int, question);
+        QFETCH(int, score);
+        click(child("Form1", "Button1"));
+        QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
+        type("Form2", Qt::Key(first), Qt::KeyboardModifiers(firstModifiers));
+        type("Form2", Qt::Key(second), Qt::KeyboardModifiers(secondModifiers));
+        QCOMPARE(panel("Form2", 1), QStringLiteral("Вы отвечаете на вопрос № %1").arg(question));
+        QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(score));
+    }
+
+    // The answer buttons go grey after the last answer, the focus with them on to the next
+    // button, where Enter still works.
+    void aWholeTestByKeyboard() {
+        click(child("Form1", "Button1"));
+        QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
+        for (size_t i = 0; i < love_test::Statements.size(); ++i) type("Form2", Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(4 * love_test::Statements.size()));
+        QVERIFY(!child("Form2", "Button1")->isEnabled());
+        QCOMPARE(focusOf("Form2"), QStringLiteral("Button5"));
+        type("Form2", Qt::Key_Return);
+        QVERIFY(!window("Form2")->isVisible());
+        QVERIFY(window("Form1")->isVisible());
+        QCOMPARE(focusOf("Form1"), QStringLiteral("Button1"));
+    }
+
+    void f1ShowsTheWindowsHelpTopic() {
+        click(child("Form1", "Button1"));
+        QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
+        type("Form2", Qt::Key_F1);
+        QWidget* viewer = window("helpWindow");
+        QVERIFY(viewer);
+        QTRY_VERIFY(viewer->isVisible());
+        auto* text = viewer->findChild<QTextBrowser*>("helpText");
+        QVERIFY(text && text->toPlainText().contains(QStringLiteral("Любишь или любит?")));
+    }
+
+    void aboutBoxClosesOnItsKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void aboutBoxClosesOnItsKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        openAboutBox();
+        type("Form5", Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!window("Form5")->isVisible());
+        QCOMPARE(program_->application().modalForm(), nullptr);
+    }
+
+    void aBlockedMainWindowTakesNoInput() {
+        openAboutBox();
+        QWidget* main = window("Form1");
+        QWidget* box = window("Form5");
+        // The offscreen platform hands the pointer to the first window under it: the box steps
+        // aside so that the pointer reaches the main window.
+        box->move(main->frameGeometry().right() + 10, box->y());
+        auto* link = child<QLabel>("Form1", "RxLabel4");
+        UrlRecorder recorder;
+
+        QTest::mouseMove(main, QPoint(5, 5));
+        QTest::mouseMove(link, link->rect().center());
+        QTest::qWait(50);
+        QCOMPARE(link->palette().color(QPalette::WindowText), Navy);
+        QHelpEvent tip(QEvent::ToolTip, link->rect().center(), link->mapToGlobal(link->rect().center()));
+        QApplication::sendEvent(link, &tip);
+        QVERIFY(!QToolTip::isVisible());
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QTest::mouseClick(child("Form1", "Button1"), Qt::LeftButton);
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Space, Qt::Key_1, Qt::Key_F1, Qt::Key_Escape})
+            type("Form1", key);
+        type("Form1", Qt::Key_2, Qt::KeypadModifier);
+        QCOMPARE(recorder.urls, QStringList());
+        QCOMPARE(focusOf("Form1"), QStringLiteral("Button1"));
+        for (const char* other : {"Form2", "Form3", "Form4", "helpWindow"}) QVERIFY(!window(other) || !window(other)->isVisible());
+        QVERIFY(box->isVisible());
+        QVERIFY(main->isVisible());
+
+        // Once the box is gone, the very same moves and clicks reach the link.
+        click(child("Form5", "Button1"));
+        QVERIFY(!box->isVisible());
+        QTest::mouseMove(main, QPoint(5, 5));
+        QTest::mouseMove(link, link->rect().center());
+        QTRY_COMPARE(link->palette().color(QPalette::WindowText), Blue);
+        QApplication::sendEvent(link, &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), home() + "/psyhology/");
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QCOMPARE(recorder.urls, QStringList{home() + "/psyhology/"});
+    }
+
+private:
+    // Through the menu with the mouse, as a user opens it.
+    void openAboutBox() {
+        QWidget* main = window("Form1");
+        auto* bar = main->findChild<QMenuBar*>();
+        auto* menu = main->findChild<QMenu*>("N4");
+        QVERIFY(bar && menu);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(main->findChild<QAction*>("N6")).center());
+        QVERIFY(window("Form5") && QTest::qWaitForWindowExposed(window("Form5")));
+        QCOMPARE(focusOf("Form5"), QStringLiteral("Button1"));
+    }
+
+    platform::Backend& backend_;
+    std::unique_ptr<app::Program> program_;
+};
+
+LADORIS_QTEST_MAIN(InputTest)
+#include "tst_input.moc"
