@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "platform/recording/recording_backend.h"
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
+#include "settings/settings.h"
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -21,8 +21,8 @@ protected:
         program->run();
     }
 
-    const tests::QuestionnaireState& stateOf(const char* form) const {
-        return dynamic_cast<const tests::QuestionnaireForm&>(rec.form(form)).state();
+    const questionnaires::QuestionnaireState& stateOf(const char* form) const {
+        return dynamic_cast<const questionnaires::QuestionnaireForm&>(rec.form(form)).state();
     }
     std::string text(const char* form, const char* control) const { return rec.state(form, control).text; }
     std::string panel(const char* form, int index) const { return rec.form(form).control("StatusBar1").panelText(index); }
@@ -31,7 +31,7 @@ protected:
         for (int i = 0; i < times; ++i) ASSERT_TRUE(rec.click(form, button)) << button << " press " << i + 1;
     }
 
-    static std::string home() { return std::string(app::HomePageAddress); }
+    static std::string home() { return std::string(settings::HomePageAddress); }
 
     platform::recording::RecordingBackend rec;
     std::unique_ptr<app::Program> program;

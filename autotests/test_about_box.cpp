@@ -36,9 +36,9 @@ TEST_P(AboutLink, opensItsAddressWithTheBoxAsOwnerAndTheBoxStaysOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, AboutLink,
-    ::testing::Values(LinkCase{"RxLabel2", std::string(app::HomePageAddress) + "/psyhology/ladoris.html"},
-                      LinkCase{"RxLabel4", "mailto:" + std::string(app::ContactEmailAddress)},
-                      LinkCase{"RxLabel5", std::string(app::HomePageAddress)}),
+    ::testing::Values(LinkCase{"RxLabel2", std::string(settings::HomePageAddress) + "/psyhology/ladoris.html"},
+                      LinkCase{"RxLabel4", "mailto:" + std::string(settings::ContactEmailAddress)},
+                      LinkCase{"RxLabel5", std::string(settings::HomePageAddress)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class AboutHover : public AboutBox, public ::testing::WithParamInterface<const char*> {};

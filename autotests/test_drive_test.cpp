@@ -1,16 +1,18 @@
 // "Насколько сильно ваше сексуальное влечение?" (Form4): scoring, result bands, panels, reset.
 
+#include <ostream>
+
 #include "program_fixture.h"
-#include "tests/test3.h"
-#include "tests/test3_content.h"
+#include "questionnaires/drive_test.h"
+#include "questionnaires/drive_test_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-constexpr int Yes = 1;
-constexpr int No = 2;
+constexpr int Yes = static_cast<int>(drive_test::Reply::Yes);
+constexpr int No = static_cast<int>(drive_test::Reply::No);
 
 // This test writes two blanks after the sign, unlike the other two.
 std::string questionPanel(int n) { return "Вы отвечаете на вопрос №  " + std::to_string(n); }
@@ -36,9 +38,10 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(rec.click("Form1", "Button3"));
     }
+    static std::string button(int code) { return std::string(drive_test::AnswerButtons[code - 1].control); }
     void answerAll(const std::vector<int>& codes) {
         for (size_t i = 0; i < codes.size(); ++i)
-            ASSERT_TRUE(rec.click("Form4", codes[i] == Yes ? "Button1" : "Button2")) << "answer " << i + 1;
+            ASSERT_TRUE(rec.click("Form4", button(codes[i]))) << "answer " << i + 1;
     }
 };
 
@@ -46,8 +49,10 @@ struct TotalCase {
     const char* name;
     std::vector<int> codes;
     int total;
-    size_t band;  // index of the result text: 23; 15–22; 5–14; 0–4
+    size_t band;  // index of the result text, from the lowest: 0–4; 5–14; 15–22; 23
 };
+
+void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name << " = " << c.total << ", band " << c.band; }
 
 class DriveTotals : public DriveTest, public ::testing::WithParamInterface<TotalCase> {};
 
@@ -57,7 +62,7 @@ TEST_P(DriveTotals, finishShowsTheTotalAndItsBandInNavy) {
     EXPECT_EQ(stateOf("Form4").Score, c.total);
     EXPECT_EQ(panel("Form4", 2), "Очки: " + std::to_string(c.total));
     EXPECT_EQ(panel("Form4", 1), questionPanel(23)) << "panel 1 keeps N after the last answer";
-    EXPECT_EQ(text("Form4", "Memo1"), test3::Results[c.band]);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Bands[c.band].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Navy);
     EXPECT_FALSE(enabled("Form4", "Button1"));
     EXPECT_FALSE(enabled("Form4", "Button2"));
@@ -67,19 +72,20 @@ TEST_P(DriveTotals, finishShowsTheTotalAndItsBandInNavy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DriveTotals,
-    ::testing::Values(TotalCase{"allYes", std::vector<int>(23, Yes), 20, 1},
-                      TotalCase{"allNo", std::vector<int>(23, No), 3, 3},
-                      TotalCase{"maximum", runWorth(23), 23, 0},
-                      TotalCase{"total22", runWorth(22), 22, 1},
-                      TotalCase{"total15", runWorth(15), 15, 1},
-                      TotalCase{"total14", runWorth(14), 14, 2},
-                      TotalCase{"total5", runWorth(5), 5, 2},
-                      TotalCase{"total4", runWorth(4), 4, 3},
-                      TotalCase{"nothing", runWorth(0), 0, 3}),
+    ::testing::Values(TotalCase{"allYes", std::vector<int>(23, Yes), 20, 2},
+                      TotalCase{"allNo", std::vector<int>(23, No), 3, 0},
+                      TotalCase{"maximum", runWorth(23), 23, 3},
+                      TotalCase{"total22", runWorth(22), 22, 2},
+                      TotalCase{"total15", runWorth(15), 15, 2},
+                      TotalCase{"total14", runWorth(14), 14, 1},
+                      TotalCase{"total5", runWorth(5), 5, 1},
+                      TotalCase{"total4", runWorth(4), 4, 0},
+                      TotalCase{"nothing", runWorth(0), 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveResults, eachTextStartsWithOneBlank) {
-    for (std::string_view result : test3::Results) {
+    for (const questionnaires::Band& band : drive_test::Bands) {
+        const std::string_view result = band.text;
         ASSERT_GE(result.size(), 2u);
         EXPECT_EQ(result[0], ' ');
         EXPECT_NE(result[1], ' ') << result;
@@ -92,6 +98,8 @@ struct PanelCase {
     std::string panel2;
 };
 
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.answers << " answers, question " << c.panel1; }
+
 class DrivePanels : public DriveTest, public ::testing::WithParamInterface<PanelCase> {};
 
 // Every answer here is "Да": questions 2 and 3 earn nothing, so the score lags visibly.
@@ -102,7 +110,7 @@ TEST_P(DrivePanels, showTheQuestionOnScreenAndTheScoreBeforeTheLastAnswer) {
     EXPECT_EQ(panel("Form4", 1), questionPanel(c.panel1));
     EXPECT_EQ(panel("Form4", 2), c.panel2);
     EXPECT_EQ(stateOf("Form4").QuestionNo, c.panel1);
-    EXPECT_EQ(text("Form4", "Memo1"), test3::Questions[c.panel1 - 1].text);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Questions[c.panel1 - 1].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Black);
 }
 
@@ -114,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DrivePanels,
 TEST_F(DriveTest, restartAfterTheEndStartsAFreshRun) {
     answerAll(runWorth(23));
     ASSERT_TRUE(rec.click("Form4", "Button5"));
-    EXPECT_EQ(text("Form4", "Memo1"), test3::Questions[0].text);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Questions[0].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Black);
     EXPECT_TRUE(enabled("Form4", "Button1"));
     EXPECT_TRUE(enabled("Form4", "Button2"));
@@ -132,7 +140,7 @@ TEST_F(DriveTest, resetClearsTheExitProgramFlag) {
     ASSERT_TRUE(rec.click("Form4", "Button4"));
     ASSERT_TRUE(stateOf("Form4").ExitProgram);
     // The restart button's handler, called directly: nothing is clickable once the program ends.
-    dynamic_cast<tests::TForm4&>(rec.form("Form4")).FormCreate();
+    dynamic_cast<questionnaires::TForm4&>(rec.form("Form4")).FormCreate();
     EXPECT_FALSE(stateOf("Form4").ExitProgram);
     EXPECT_EQ(stateOf("Form4").QuestionNo, 1);
 }

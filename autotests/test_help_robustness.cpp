@@ -19,7 +19,7 @@
 #include "app/startup.h"
 #include "help_promises.h"
 #include "platform/recording/recording_backend.h"
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +74,8 @@ protected:
     }
 
     fs::path file() const { return dir / "Lovehelp.hlp"; }
-    const tests::QuestionnaireState& test() const {
-        return dynamic_cast<const tests::QuestionnaireForm&>(rec.form("Form4")).state();
+    const questionnaires::QuestionnaireState& test() const {
+        return dynamic_cast<const questionnaires::QuestionnaireForm&>(rec.form("Form4")).state();
     }
     const platform::HelpPage& page() const { return rec.helpWindow()->page(); }
 

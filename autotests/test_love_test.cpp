@@ -1,16 +1,19 @@
 // "Любишь или любит?" (Form2) and the behaviour all three questionnaires share.
 
+#include <ostream>
+#include <span>
+
 #include "program_fixture.h"
-#include "tests/test2_content.h"
+#include "questionnaires/drive_test_content.h"
+#include "questionnaires/love_test_content.h"
+#include "questionnaires/sex_test_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-const char* const AnswerButtons[] = {"Button1", "Button2", "Button3", "Button4"};
-
-std::string questionPanel(int n) { return "Вы отвечаете на вопрос № " + std::to_string(n); }
+std::string questionPanel(int n) { return std::string(love_test::QuestionPrefix) + std::to_string(n); }
 
 }  // namespace
 
@@ -20,20 +23,20 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(rec.click("Form1", "Button1"));
     }
-    void answer(int code) { ASSERT_TRUE(rec.click("Form2", AnswerButtons[code - 1])); }
+    void answer(int code) { ASSERT_TRUE(rec.click("Form2", love_test::AnswerButtons[code - 1].control)); }
     void answerAll(const std::vector<int>& codes) {
         for (int code : codes) answer(code);
     }
 };
 
 TEST_F(LoveTest, firstOpeningShowsStatementOneWithAnEmptyScorePanel) {
-    EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
     EXPECT_EQ(panel("Form2", 0), "Всего вопросов: 14");
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
     EXPECT_EQ(panel("Form2", 2), "");
     EXPECT_EQ(text("Form2", "Memo2"), "Заходите на сайт " + home() + ", найдете много интересного!");
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Black);
-    for (const char* button : AnswerButtons) EXPECT_TRUE(enabled("Form2", button)) << button;
+    for (const auto& button : love_test::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_EQ(stateOf("Form2").QuestionNo, 1);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, 1);
     EXPECT_EQ(stateOf("Form2").Score, 0);
@@ -45,6 +48,8 @@ struct RunCase {
     int total;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name << " = " << c.total; }
+
 class LoveTotals : public LoveTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(LoveTotals, wholeRunEndsWithTotalAndKey) {
@@ -53,9 +58,9 @@ TEST_P(LoveTotals, wholeRunEndsWithTotalAndKey) {
     EXPECT_EQ(panel("Form2", 2), "Очки: " + std::to_string(GetParam().total));
     EXPECT_EQ(panel("Form2", 1), questionPanel(14)) << "panel 1 keeps N after the last answer";
     EXPECT_EQ(text("Form2", "Memo1"), "Поздравляю, Вы прошли тест \"Любишь или любит?\".");
-    EXPECT_EQ(text("Form2", "Memo2"), test2::Key);
+    EXPECT_EQ(text("Form2", "Memo2"), love_test::Key);
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Navy);
-    for (const char* button : AnswerButtons) EXPECT_FALSE(enabled("Form2", button)) << button;
+    for (const auto& button : love_test::AnswerButtons) EXPECT_FALSE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_FALSE(rec.click("Form2", "Button1")) << "a disabled answer button does nothing";
     EXPECT_EQ(stateOf("Form2").Score, GetParam().total);
 }
@@ -74,6 +79,8 @@ struct PanelCase {
     int questionNo;
 };
 
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.answers << " answers"; }
+
 class LovePanels : public LoveTest, public ::testing::WithParamInterface<PanelCase> {};
 
 // Every answer here is "Вероятно это так" (3 points): panel 2 lags one answer behind.
@@ -85,7 +92,7 @@ TEST_P(LovePanels, showQuestionOnScreenAndScoreBeforeTheLastAnswer) {
     EXPECT_EQ(stateOf("Form2").QuestionNo, c.questionNo);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, c.answers + 1);
     if (c.answers < 14) {
-        EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[c.questionNo - 1]);
+        EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[c.questionNo - 1]);
     }
 }
 
@@ -98,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LovePanels,
 TEST_F(LoveTest, restartInTheMiddleStartsAgainButKeepsTheScorePanel) {
     answerAll({1, 1, 1, 1, 1});
     ASSERT_TRUE(rec.click("Form2", "Button7"));
-    EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
     EXPECT_EQ(stateOf("Form2").Score, 0);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, 1);
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
@@ -111,10 +118,10 @@ TEST_F(LoveTest, restartInTheMiddleStartsAgainButKeepsTheScorePanel) {
 TEST_F(LoveTest, restartAfterEndBringsBackStatementOneAndTheInvitation) {
     answerAll(std::vector<int>(14, 1));
     ASSERT_TRUE(rec.click("Form2", "Button7"));
-    EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Black);
     EXPECT_EQ(text("Form2", "Memo2"), "Заходите на сайт " + home() + ", найдете много интересного!");
-    for (const char* button : AnswerButtons) EXPECT_TRUE(enabled("Form2", button)) << button;
+    for (const auto& button : love_test::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_EQ(panel("Form2", 2), "Очки: 56") << "stale until the first answer";
     answer(1);
     EXPECT_EQ(panel("Form2", 2), "Очки: 0");
@@ -126,9 +133,9 @@ TEST_F(LoveTest, exitTestShowsTheMainWindowAndReopeningStartsAfresh) {
     EXPECT_FALSE(rec.isShown("Form2"));
     EXPECT_TRUE(rec.isShown("Form1"));
     EXPECT_FALSE(rec.isBlocked("Form1"));
-    EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[3]) << "closing only hides the window";
+    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[3]) << "closing only hides the window";
     ASSERT_TRUE(rec.chooseMenu("Form1", "N11"));
-    EXPECT_EQ(text("Form2", "Memo1"), test2::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
     EXPECT_EQ(stateOf("Form2").Score, 0);
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
 }
@@ -166,3 +173,125 @@ TEST_F(LoveTest, helpButtonAndF1AskForTopic301AndTheTestGoesOn) {
     answer(1);
     EXPECT_EQ(stateOf("Form2").Score, 12);
 }
+
+// ---- The button tables of all three questionnaires ------------------------------------------
+
+struct Questionnaire {
+    const char* name;
+    const char* form;
+    const char* opener;  // the main window's button that opens it
+    std::span<const questionnaires::AnswerButton> answers;
+    std::span<const questionnaires::RoleButton> roles;
+    int helpContext;
+    int allOptionsAfter;  // answers with the first button until every answer button is enabled
+};
+
+const Questionnaire Questionnaires[] = {
+    {"love", "Form2", "Button1", love_test::AnswerButtons, love_test::RoleButtons, 301, 0},
+    {"sex", "Form3", "Button2", sex_test::AnswerButtons, sex_test::RoleButtons, 302, 2},
+    {"drive", "Form4", "Button3", drive_test::AnswerButtons, drive_test::RoleButtons, 303, 0},
+};
+
+std::string_view roleButton(const Questionnaire& t, questionnaires::Role role) {
+    for (const auto& b : t.roles)
+        if (b.role == role) return b.control;
+    ADD_FAILURE() << t.form << " has no button for a role";
+    return {};
+}
+
+struct AnswerRow {
+    const Questionnaire* test;
+    questionnaires::AnswerButton button;
+};
+
+void PrintTo(const AnswerRow& r, std::ostream* os) { *os << r.test->form << "." << r.button.control; }
+
+std::vector<AnswerRow> answerRows() {
+    std::vector<AnswerRow> rows;
+    for (const Questionnaire& t : Questionnaires)
+        for (const auto& b : t.answers) rows.push_back({&t, b});
+    return rows;
+}
+
+class AnswerButtons : public ProgramTest, public ::testing::WithParamInterface<AnswerRow> {
+protected:
+    const Questionnaire& test() const { return *GetParam().test; }
+    void reachAllOptions() {
+        for (int i = 0; i < test().allOptionsAfter; ++i) ASSERT_TRUE(rec.click(test().form, test().answers[0].control));
+    }
+};
+
+// The click and the key of each row both store the row's code and move the test on.
+TEST_P(AnswerButtons, clickAndKeyStoreTheCodeOfTheirRow) {
+    const auto& b = GetParam().button;
+    const char* form = test().form;
+    ASSERT_TRUE(rec.click("Form1", test().opener));
+    ASSERT_NO_FATAL_FAILURE(reachAllOptions());
+    const int before = stateOf(form).QuestionNo;
+    ASSERT_TRUE(rec.click(form, b.control));
+    EXPECT_EQ(stateOf(form).Answer, b.code);
+    EXPECT_NE(stateOf(form).QuestionNo, before);
+
+    ASSERT_TRUE(rec.click(form, roleButton(test(), questionnaires::Role::Restart)));
+    ASSERT_NO_FATAL_FAILURE(reachAllOptions());
+    ASSERT_TRUE(rec.pressKey(form, b.key)) << "key " << b.key;
+    EXPECT_EQ(stateOf(form).Answer, b.code);
+    EXPECT_NE(stateOf(form).QuestionNo, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, AnswerButtons, ::testing::ValuesIn(answerRows()), [](const auto& info) {
+    return std::string(info.param.test->name) + "_" + std::string(info.param.button.control);
+});
+
+struct RoleRow {
+    const Questionnaire* test;
+    questionnaires::RoleButton button;
+};
+
+void PrintTo(const RoleRow& r, std::ostream* os) { *os << r.test->form << "." << r.button.control; }
+
+std::vector<RoleRow> roleRows() {
+    std::vector<RoleRow> rows;
+    for (const Questionnaire& t : Questionnaires)
+        for (const auto& b : t.roles) rows.push_back({&t, b});
+    return rows;
+}
+
+class RoleButtons : public ProgramTest, public ::testing::WithParamInterface<RoleRow> {};
+
+// Each row's button does what its role says, one answer into the test.
+TEST_P(RoleButtons, doWhatTheirRoleSays) {
+    const Questionnaire& t = *GetParam().test;
+    const auto& b = GetParam().button;
+    ASSERT_TRUE(rec.click("Form1", t.opener));
+    ASSERT_TRUE(rec.click(t.form, t.answers[0].control));
+    ASSERT_TRUE(rec.click(t.form, b.control));
+    switch (b.role) {
+        case questionnaires::Role::ExitTest:
+            EXPECT_FALSE(rec.isShown(t.form));
+            EXPECT_TRUE(rec.isShown("Form1"));
+            EXPECT_FALSE(rec.quitRequested());
+            break;
+        case questionnaires::Role::Restart:
+            EXPECT_TRUE(rec.isShown(t.form));
+            EXPECT_EQ(stateOf(t.form).QuestionNo, 1);
+            EXPECT_EQ(stateOf(t.form).QuestionCounter, 1);
+            EXPECT_EQ(stateOf(t.form).Score, 0);
+            break;
+        case questionnaires::Role::ExitProgram:
+            EXPECT_TRUE(stateOf(t.form).ExitProgram);
+            EXPECT_TRUE(rec.quitRequested());
+            EXPECT_FALSE(rec.isShown("Form1"));
+            break;
+        case questionnaires::Role::Help:
+            ASSERT_NE(rec.helpWindow(), nullptr);
+            EXPECT_EQ(rec.helpWindow()->currentTopic(), t.helpContext);
+            EXPECT_TRUE(rec.isShown(t.form));
+            EXPECT_EQ(stateOf(t.form).QuestionNo, 2);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, RoleButtons, ::testing::ValuesIn(roleRows()), [](const auto& info) {
+    return std::string(info.param.test->name) + "_" + std::string(info.param.button.control);
+});

@@ -45,8 +45,8 @@ public:
     std::string panel(const char* form, int index) const override {
         return run_.rec.form(form).control("StatusBar1").panelText(index);
     }
-    const tests::QuestionnaireState& state(const char* form) const override {
-        return dynamic_cast<const tests::QuestionnaireForm&>(run_.rec.form(form)).state();
+    const questionnaires::QuestionnaireState& state(const char* form) const override {
+        return dynamic_cast<const questionnaires::QuestionnaireForm&>(run_.rec.form(form)).state();
     }
     bool terminated() const override { return run_.program->application().isTerminated(); }
     bool helpShown() const override { return run_.rec.helpWindow() && run_.rec.helpWindow()->isVisible(); }

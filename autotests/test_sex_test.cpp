@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "tests/test1.h"
-#include "tests/test1_content.h"
+#include "questionnaires/sex_test.h"
+#include "questionnaires/sex_test_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-constexpr std::array<std::string_view, 10> Letters{"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"};
-const char* const OptionButtons[] = {"Button1", "Button2",  "Button3",  "Button6",  "Button7",
-                                     "Button8", "Button9", "Button10", "Button11", "Button12"};
+using sex_test::Letters;
 
+// The option button of option i, from 0.
+std::string optionButton(int i) { return std::string(sex_test::AnswerButtons[static_cast<size_t>(i)].control); }
 std::string row(int option) { return "Memo" + std::to_string(option + 2); }
-std::string questionPanel(int n) { return "Вы отвечаете на вопрос № " + std::to_string(n); }
+std::string questionPanel(int n) { return std::string(sex_test::QuestionPrefix) + std::to_string(n); }
 
 // Answer codes from letters, one group per question: "В Б БВБ А …" (question 3 takes three).
 std::vector<int> codes(std::string_view letters) {
@@ -64,11 +64,12 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(rec.click("Form1", "Button2"));
     }
-    const tests::QuestionnaireState& state() const { return stateOf("Form3"); }
-    tests::TForm3& form() { return dynamic_cast<tests::TForm3&>(rec.form("Form3")); }
+    const questionnaires::QuestionnaireState& state() const { return stateOf("Form3"); }
+    questionnaires::TForm3& form() { return dynamic_cast<questionnaires::TForm3&>(rec.form("Form3")); }
     std::string text(const std::string& control) const { return rec.state("Form3", control).text; }
 
-    void answer(int code) { ASSERT_TRUE(rec.click("Form3", OptionButtons[code - 1])) << "option " << code; }
+    bool optionEnabled(int i) const { return rec.state("Form3", optionButton(i)).enabled; }
+    void answer(int code) { ASSERT_TRUE(rec.click("Form3", optionButton(code - 1))) << "option " << code; }
     void answerAll(const std::vector<int>& answers) {
         for (int code : answers) ASSERT_NO_FATAL_FAILURE(answer(code));
     }
@@ -85,10 +86,10 @@ protected:
 
     // Question n with its options in the first rows and buttons, the rest disabled and empty.
     void expectScreenOf(int questionNo, int optionCount) {
-        const test1::Question& q = test1::Questions[questionNo - 1];
+        const sex_test::Question& q = sex_test::Questions[questionNo - 1];
         EXPECT_EQ(text("Memo1"), q.text);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(enabled("Form3", OptionButtons[i]), i < optionCount) << OptionButtons[i];
+            EXPECT_EQ(optionEnabled(i), i < optionCount) << optionButton(i);
             if (i < optionCount) {
                 EXPECT_EQ(text(row(i)), q.options[i].text) << row(i);
                 EXPECT_FALSE(text(row(i)).empty()) << row(i);
@@ -103,7 +104,7 @@ protected:
         std::vector<std::string> out{text("Memo1")};
         for (int i = 0; i < 10; ++i) {
             out.push_back(row(i) + "=" + text(row(i)));
-            out.push_back(std::string(OptionButtons[i]) + (enabled("Form3", OptionButtons[i]) ? " on" : " off"));
+            out.push_back(optionButton(i) + (optionEnabled(i) ? " on" : " off"));
         }
         out.push_back(rec.state("Form3", "Panel1").visible ? "result shown" : "result hidden");
         return out;
@@ -138,7 +139,8 @@ TEST_F(SexTest, questionTextsKeepTheirForm) {
 }
 
 TEST(SexTestTexts, resultTextsBeginWithOneBlankAndRunAboutSixHundredCharacters) {
-    for (std::string_view result : test1::Results) {
+    for (const questionnaires::Band& band : sex_test::Bands) {
+        const std::string_view result = band.text;
         EXPECT_EQ(result.substr(0, 1), " ");
         EXPECT_NE(result.substr(1, 1), " ");
         EXPECT_GE(utf8Length(result), 550u) << result;
@@ -177,7 +179,7 @@ TEST_P(SexPoints, eachOptionAddsItsPoints) {
         ASSERT_TRUE(rec.click("Form3", "Button13"));
         reach(questionNo);
         if (points.size() < 10) {
-            EXPECT_FALSE(enabled("Form3", OptionButtons[points.size()])) << "question " << questionNo;
+            EXPECT_FALSE(optionEnabled(static_cast<int>(points.size()))) << "question " << questionNo;
         }
         const int before = state().Score;
         answer(static_cast<int>(option) + 1);
@@ -192,7 +194,7 @@ struct TotalCase {
     const char* name;
     const char* letters;
     int total;
-    size_t band;  // index into test1::Results
+    size_t band;  // index into sex_test::Bands
 };
 
 void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.letters << " = " << c.total; }
@@ -207,7 +209,7 @@ TEST_P(SexTotals, showTheTextOfTheirBand) {
     EXPECT_EQ(state().Score, c.total);
     EXPECT_EQ(panel("Form3", 2), "Очки: " + std::to_string(c.total));
     EXPECT_TRUE(rec.state("Form3", "Panel1").visible);
-    EXPECT_EQ(text("Result"), test1::Results[c.band]);
+    EXPECT_EQ(text("Result"), sex_test::Bands[c.band].text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,15 +229,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SexTest, aResultNeverShowsTheTextOfAnEarlierRun) {
     answerAll(codes("А А ДДД Б А А В Б В В В Б А В Б А А Б А В"));
-    ASSERT_EQ(text("Result"), test1::Results[2]);
+    ASSERT_EQ(text("Result"), sex_test::Bands[2].text);
     ASSERT_TRUE(rec.click("Form3", "Button13"));
     answerAll(codes("В Б БВБ А Г Б А В Б Б А А Б А А Б В Г Б Б"));
     EXPECT_EQ(state().Score, 28);
-    EXPECT_EQ(text("Result"), test1::Results[0]) << "a low run after a high one";
+    EXPECT_EQ(text("Result"), sex_test::Bands[0].text) << "a low run after a high one";
     reopen();
     answerAll(codes("В Б ДДА А В А В Б В В В Б А В Б А А Б А В"));
     EXPECT_EQ(state().Score, 103);
-    EXPECT_EQ(text("Result"), test1::Results[2]) << "above the last band after a low run";
+    EXPECT_EQ(text("Result"), sex_test::Bands[2].text) << "above the last band after a low run";
 }
 
 TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
@@ -246,13 +248,13 @@ TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
 
     EXPECT_EQ(panel("Form3", 1), questionPanel(20)) << "panel 1 keeps 20 after the last answer";
     EXPECT_EQ(panel("Form3", 2), "Очки: 28");
-    for (const char* button : OptionButtons) EXPECT_FALSE(enabled("Form3", button)) << button;
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(optionEnabled(i)) << optionButton(i);
     for (int i = 3; i < 10; ++i) EXPECT_EQ(text(row(i)), "") << row(i);
     EXPECT_EQ(rec.state("Form3", "Memo1").color, Navy);
     EXPECT_EQ(rec.state("Form3", "Result").color, Navy);
     EXPECT_EQ(text("Memo1"), "Поздравляю, Вы прошли тест \"Ты и секс\"");
     EXPECT_TRUE(rec.state("Form3", "Panel1").visible);
-    EXPECT_EQ(text("Result"), test1::Results[0]);
+    EXPECT_EQ(text("Result"), sex_test::Bands[0].text);
 
     // The steps in order; within a step the order is free.
     const std::vector<std::vector<std::string>> steps{
@@ -264,7 +266,7 @@ TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
         {"Form3.Memo1.color=0,0,128", "Form3.Result.color=0,0,128"},
         {"Form3.Memo1.text=Поздравляю, Вы прошли тест \"Ты и секс\""},
         {"Form3.Panel1.show"},
-        {"Form3.Result.text=" + std::string(test1::Results[0])},
+        {"Form3.Result.text=" + std::string(sex_test::Bands[0].text)},
     };
     const auto& log = rec.log();
     long previous = -1;
@@ -319,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(ThreePicks, SexPicks,
 struct OutsideCase {
     int questionNo;
     int optionCount;
-    void (tests::TForm3::*handler)();
+    void (questionnaires::TForm3::*handler)();
 };
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << "Q" << c.questionNo << ", code " << c.optionCount + 1; }
@@ -333,7 +335,7 @@ TEST_P(SexOutsideOptions, addNothing) {
     reach(c.questionNo);
     const int before = state().Score;
     const int counter = state().QuestionCounter;
-    EXPECT_FALSE(rec.click("Form3", OptionButtons[c.optionCount]));
+    EXPECT_FALSE(rec.click("Form3", optionButton(c.optionCount)));
     EXPECT_EQ(state().QuestionCounter, counter);
     (form().*c.handler)();
     EXPECT_EQ(state().Answer, c.optionCount + 1);
@@ -342,10 +344,10 @@ TEST_P(SexOutsideOptions, addNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodeAfterTheLastOption, SexOutsideOptions,
-                         ::testing::Values(OutsideCase{1, 3, &tests::TForm3::Button6Click},
-                                           OutsideCase{5, 4, &tests::TForm3::Button7Click},
-                                           OutsideCase{11, 5, &tests::TForm3::Button8Click},
-                                           OutsideCase{20, 6, &tests::TForm3::Button9Click}),
+                         ::testing::Values(OutsideCase{1, 3, &questionnaires::TForm3::Button6Click},
+                                           OutsideCase{5, 4, &questionnaires::TForm3::Button7Click},
+                                           OutsideCase{11, 5, &questionnaires::TForm3::Button8Click},
+                                           OutsideCase{20, 6, &questionnaires::TForm3::Button9Click}),
                          [](const auto& info) { return "Q" + std::to_string(info.param.questionNo); });
 
 enum class Way { Restart, Reopen };

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/settings.h"
 #include "qt_harness.h"
+#include "settings/settings.h"
 
 using namespace harness;
 
@@ -82,9 +82,9 @@ private slots:
         row("Label1", {12, 72, 35, 13}, "Автор:");
         row("RxLabel3", {76, 72, 102, 13}, "Савелий Тормирин");
         row("Label2", {12, 96, 32, 13}, "E-mail:");
-        row("RxLabel4", {76, 96, 98, 13}, qs(app::ContactEmailAddress));
+        row("RxLabel4", {76, 96, 98, 13}, qs(settings::ContactEmailAddress));
         row("Label3", {12, 120, 52, 13}, "Web сайт:");
-        row("RxLabel5", {76, 120, 130, 13}, qs(app::HomePageAddress));
+        row("RxLabel5", {76, 120, 130, 13}, qs(settings::HomePageAddress));
         row("Button1", {8, 176, 217, 25}, "ОК");
     }
     void layout() {
@@ -132,9 +132,9 @@ private slots:
     void linkOpensItsAddressAndTheBoxStaysOpen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
-        const QString home = qs(app::HomePageAddress);
+        const QString home = qs(settings::HomePageAddress);
         QTest::newRow("RxLabel2") << "RxLabel2" << home + "/psyhology/ladoris.html";
-        QTest::newRow("RxLabel4") << "RxLabel4" << "mailto:" + qs(app::ContactEmailAddress);
+        QTest::newRow("RxLabel4") << "RxLabel4" << "mailto:" + qs(settings::ContactEmailAddress);
         QTest::newRow("RxLabel5") << "RxLabel5" << home;
     }
     void linkOpensItsAddressAndTheBoxStaysOpen() {
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(!program_->application().isTerminated());
         UrlRecorder recorder;
         QTest::mouseClick(child("Form1", "RxLabel3"), Qt::LeftButton);
-        QCOMPARE(recorder.urls, QStringList{qs(app::HomePageAddress)});
+        QCOMPARE(recorder.urls, QStringList{qs(settings::HomePageAddress)});
     }
 
     void f1DoesNothing() {

@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 
 #include "qt_harness.h"
-#include "tests/questionnaire.h"
-#include "tests/test1.h"
-#include "tests/test2_content.h"
+#include "questionnaires/love_test_content.h"
+#include "questionnaires/questionnaire.h"
+#include "questionnaires/sex_test.h"
 
 using namespace harness;
 
@@ -16,8 +16,8 @@ namespace {
 
 QAccessibleInterface* accessible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 
-const tests::QuestionnaireState& stateOf(app::Program& program, int index) {
-    return dynamic_cast<const tests::QuestionnaireForm&>(*program.application().forms()[index]).state();
+const questionnaires::QuestionnaireState& stateOf(app::Program& program, int index) {
+    return dynamic_cast<const questionnaires::QuestionnaireForm&>(*program.application().forms()[index]).state();
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ private slots:
         QAccessibleInterface* memo = accessible(child("Form2", "Memo1"));
         QAccessibleTextInterface* text = memo->textInterface();
         QVERIFY(text);
-        QCOMPARE(text->text(0, text->characterCount()), QString::fromUtf8(test2::Statements[1].data(), test2::Statements[1].size()));
+        QCOMPARE(text->text(0, text->characterCount()), QString::fromUtf8(love_test::Statements[1].data(), love_test::Statements[1].size()));
         for (int i = 1; i < 14; ++i) click(child("Form2", "Button1"));
         QVERIFY(accessible(child("Form2", "Button1"))->state().disabled);
         QVERIFY(!accessible(child("Form2", "Button5"))->state().disabled);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(stateOf(*program_, 2).QuestionNo, 3);
         QTest::keyClick(form, Qt::Key_0);  // К: 5 points
         QTest::keyClick(form, Qt::Key_5);  // Д: 7 points
-        QCOMPARE(stateOf(*program_, 2).QuestionNo, tests::TForm3::ThirdPick);
+        QCOMPARE(stateOf(*program_, 2).QuestionNo, questionnaires::TForm3::ThirdPick);
         QCOMPARE(stateOf(*program_, 2).Score, 17);
     }
 

@@ -6,8 +6,7 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
-#include "tests/questionnaire.h"
-#include "tests/test3_content.h"
+#include "questionnaires/drive_test_content.h"
 
 using namespace harness;
 
@@ -42,7 +41,7 @@ private slots:
         auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
         row("Label1", {52, 8, 432, 13},
             QStringLiteral("Вам предлагается тест английского психолога Л. Трэвелина из книги \"Познай себя\""));
-        row("Memo1", {32, 32, 393, 97}, qs(test3::Questions[0].text));
+        row("Memo1", {32, 32, 393, 97}, qs(drive_test::Questions[0].text));
         row("Button1", {446, 32, 75, 25}, "Да");
         row("Button2", {446, 72, 75, 25}, "Нет");
         row("Button3", {32, 152, 97, 25}, "Выход из теста");
@@ -95,10 +94,10 @@ private slots:
     void wholeRunFromTheMainWindowToTheResult_data() {
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("band");
-        QTest::newRow("23: first text") << 23 << 0;
-        QTest::newRow("15: second text") << 15 << 1;
-        QTest::newRow("14: third text") << 14 << 2;
-        QTest::newRow("4: last text") << 4 << 3;
+        QTest::newRow("23: highest text") << 23 << 3;
+        QTest::newRow("15: second highest") << 15 << 2;
+        QTest::newRow("14: second lowest") << 14 << 1;
+        QTest::newRow("4: lowest text") << 4 << 0;
     }
     void wholeRunFromTheMainWindowToTheResult() {
         QFETCH(int, total);
@@ -107,7 +106,7 @@ private slots:
         auto* memo = child<QPlainTextEdit>("Form4", "Memo1");
         for (int q = 1; q <= 23; ++q) {
             QCOMPARE(panel("Form4", 1), questionPanel(q));
-            QCOMPARE(memo->toPlainText(), qs(test3::Questions[q - 1].text));
+            QCOMPARE(memo->toPlainText(), qs(drive_test::Questions[q - 1].text));
             QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 0, 0));
             QCOMPARE(clippedTexts(window("Form4")), QStringList());
             const bool earns = q <= total;
@@ -115,7 +114,7 @@ private slots:
         }
         QCOMPARE(panel("Form4", 1), questionPanel(23));
         QCOMPARE(panel("Form4", 2), QStringLiteral("Очки: %1").arg(total));
-        QCOMPARE(memo->toPlainText(), qs(test3::Results[band]));
+        QCOMPARE(memo->toPlainText(), qs(drive_test::Bands[band].text));
         QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 0, 128));
         QVERIFY(!child("Form4", "Button1")->isEnabled());
         QVERIFY(!child("Form4", "Button2")->isEnabled());
@@ -144,7 +143,7 @@ private slots:
 
         click(child("Form4", "Button5"));
         QCOMPARE(panel("Form4", 1), questionPanel(1));
-        QCOMPARE(child<QPlainTextEdit>("Form4", "Memo1")->toPlainText(), qs(test3::Questions[0].text));
+        QCOMPARE(child<QPlainTextEdit>("Form4", "Memo1")->toPlainText(), qs(drive_test::Questions[0].text));
         QCOMPARE(panel("Form4", 2), QStringLiteral("Очки: 1"));  // stale until the first answer
 
         click(child("Form4", "Button1"));

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
-#include "app/settings.h"
 #include "qt_harness.h"
-#include "tests/questionnaire.h"
-#include "tests/test2_content.h"
+#include "questionnaires/love_test_content.h"
+#include "questionnaires/questionnaire.h"
+#include "settings/settings.h"
 
 using namespace harness;
 
@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("text");
         auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
-        row("Memo1", {32, 8, 473, 65}, qs(test2::Statements[0]));
-        row("Memo2", {32, 88, 473, 89}, "Заходите на сайт " + qs(app::HomePageAddress) + ", найдете много интересного!");
+        row("Memo1", {32, 8, 473, 65}, qs(love_test::Statements[0]));
+        row("Memo2", {32, 88, 473, 89}, "Заходите на сайт " + qs(settings::HomePageAddress) + ", найдете много интересного!");
         row("Button1", {32, 200, 81, 25}, "Да, это так");
         row("Button2", {136, 200, 113, 25}, "Вероятно это так");
         row("Button3", {272, 200, 97, 25}, "Вряд ли это так");
@@ -97,7 +97,7 @@ private slots:
         auto* memo1 = child<QPlainTextEdit>("Form2", "Memo1");
         QCOMPARE(memo1->toPlainText(), QStringLiteral("Поздравляю, Вы прошли тест \"Любишь или любит?\"."));
         QCOMPARE(memo1->palette().color(QPalette::Text), QColor(0, 0, 128));
-        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(), qs(test2::Key));
+        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(), qs(love_test::Key));
         for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) QVERIFY(!child("Form2", b)->isEnabled());
         QCOMPARE(clippedTexts(window("Form2")), QStringList());
     }
@@ -147,7 +147,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), window("Form2"));
         QTest::keyClick(window("Form2"), Qt::Key_F1);
         QVERIFY(text->toPlainText().contains(QStringLiteral("Любишь или любит?")));
-        const auto& state = dynamic_cast<const tests::QuestionnaireForm&>(*program_->application().forms()[1]).state();
+        const auto& state = dynamic_cast<const questionnaires::QuestionnaireForm&>(*program_->application().forms()[1]).state();
         QCOMPARE(state.QuestionNo, 3);
         QCOMPARE(state.Score, 8);
         QCOMPARE(panel("Form2", 1), QStringLiteral("Вы отвечаете на вопрос № 3"));

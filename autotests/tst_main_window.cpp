@@ -6,8 +6,8 @@
 #include <QTextBrowser>
 
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "qt_harness.h"
+#include "settings/settings.h"
 
 using namespace harness;
 
@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("text");
-        const QString home = QString::fromUtf8(app::HomePageAddress.data(), app::HomePageAddress.size());
+        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
         auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
         row("Bevel1", {16, 0, 513, 225}, {});
         row("RxLabel1", {79, 16, 387, 19}, "Мудрые индийцы еще в древности говорили, чтобы");
@@ -108,7 +108,7 @@ private slots:
     }
 
     void tooltipsAndCursorOfLinks() {
-        const QString home = QString::fromUtf8(app::HomePageAddress.data(), app::HomePageAddress.size());
+        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
         QCOMPARE(child("Form1", "RxLabel4")->toolTip(), home + "/psyhology/");
         QCOMPARE(child("Form1", "RxLabel5")->toolTip(), home + "/hiro/");
         QCOMPARE(child("Form1", "RxLabel3")->cursor().shape(), Qt::PointingHandCursor);
@@ -146,7 +146,7 @@ private slots:
         QTest::mouseMove(link, link->rect().center());
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-        const QString home = QString::fromUtf8(app::HomePageAddress.data(), app::HomePageAddress.size());
+        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
         QCOMPARE(recorder.urls, QStringList{home + "/psyhology/"});
         QTest::mouseMove(window("Form1"), QPoint(5, 5));
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));

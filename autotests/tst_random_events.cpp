@@ -64,9 +64,9 @@ public:
         auto* label = widget(form, "StatusBar1")->findChild<QLabel*>(QLatin1String(name.c_str()));
         return label ? label->text().toStdString() : "<no panel>";
     }
-    const tests::QuestionnaireState& state(const char* form) const override {
+    const questionnaires::QuestionnaireState& state(const char* form) const override {
         for (const auto& f : program_.application().forms())
-            if (f->name() == form) return dynamic_cast<const tests::QuestionnaireForm&>(*f).state();
+            if (f->name() == form) return dynamic_cast<const questionnaires::QuestionnaireForm&>(*f).state();
         throw std::out_of_range(form);
     }
     bool terminated() const override { return program_.application().isTerminated(); }

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "qt_harness.h"
-#include "tests/questionnaire.h"
-#include "tests/test1_content.h"
+#include "questionnaires/questionnaire.h"
+#include "questionnaires/sex_test_content.h"
 
 using namespace harness;
 
@@ -19,9 +19,13 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const char* const OptionButtons[] = {"Button1", "Button2",  "Button3",  "Button6",  "Button7",
-                                     "Button8", "Button9", "Button10", "Button11", "Button12"};
-const char* const Letters[] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"};
+using sex_test::Letters;
+
+// The option button of option i, from 0.
+QByteArray optionButton(int i) {
+    const std::string_view name = sex_test::AnswerButtons[static_cast<size_t>(i)].control;
+    return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QString row(int option) { return QStringLiteral("Memo%1").arg(option + 2); }
 QString questionPanel(int n) { return QStringLiteral("Вы отвечаете на вопрос № %1").arg(n); }
@@ -49,16 +53,16 @@ private slots:
         auto add = [](const QString& name, QRect rect, QString text) {
             QTest::newRow(qPrintable(name)) << name << rect << text;
         };
-        const test1::Question& first = test1::Questions[0];
+        const sex_test::Question& first = sex_test::Questions[0];
         add("Label1", {32, 8, 454, 16}, "Такой тест предлагает молодым людям мюнхенское издание \"Браво\"");
         add("Memo1", {32, 32, 465, 73}, qs(first.text));
         for (int i = 0; i < 10; ++i) {
             const int top = 120 + 32 * i;
             // About 13 wide, and never into the option row at 56.
-            add(QStringLiteral("Label%1").arg(i + 2), {32, top, 56 - 32 - 2, 16}, QString::fromUtf8(Letters[i]) + ")");
+            add(QStringLiteral("Label%1").arg(i + 2), {32, top, 56 - 32 - 2, 16}, qs(Letters[i]) + ")");
             add(row(i), {56, top, 369, 25}, i < 3 ? qs(first.options[i].text) : QString());
-            add(OptionButtons[i], i < 3 ? QRect{430, top, 67, 25} : QRect{432, top, 65, 25},
-                "Вариант " + QString::fromUtf8(Letters[i]));
+            add(QString::fromLatin1(optionButton(i).constData()), i < 3 ? QRect{430, top, 67, 25} : QRect{432, top, 65, 25},
+                "Вариант " + qs(Letters[i]));
         }
         add("Button4", {31, 456, 98, 25}, "Выход из теста");
         add("Button13", {152, 456, 153, 25}, "Пройти заново");
@@ -178,9 +182,9 @@ private slots:
         QCOMPARE(memo1->toPlainText(), QStringLiteral("Поздравляю, Вы прошли тест \"Ты и секс\""));
         QCOMPARE(memo1->palette().color(QPalette::Text), QColor(0, 0, 128));
         auto* result = child<QPlainTextEdit>("Form3", "Result");
-        QCOMPARE(result->toPlainText(), qs(test1::Results[2]));
+        QCOMPARE(result->toPlainText(), qs(sex_test::Bands[2].text));
         QCOMPARE(result->palette().color(QPalette::Text), QColor(0, 0, 128));
-        for (const char* b : OptionButtons) QVERIFY2(!child("Form3", b)->isEnabled(), b);
+        for (int i = 0; i < 10; ++i) QVERIFY2(!child("Form3", optionButton(i).constData())->isEnabled(), optionButton(i).constData());
         // The panel lies above the option area: a click there reaches the panel, not a row or button.
         QWidget* client = child("Form3", "client");
         QWidget* resultPanel = child("Form3", "Panel1");
@@ -192,7 +196,7 @@ private slots:
 
         click(child("Form3", "Button13"));
         QVERIFY(!child("Form3", "Panel1")->isVisible());
-        QCOMPARE(memo1->toPlainText(), qs(test1::Questions[0].text));
+        QCOMPARE(memo1->toPlainText(), qs(sex_test::Questions[0].text));
         QVERIFY(child("Form3", "Button1")->isEnabled());
         QVERIFY(!child("Form3", "Button6")->isEnabled());
     }
@@ -211,15 +215,15 @@ private slots:
         QFETCH(int, band);
         for (QChar letter : letters) {
             if (letter == ' ') continue;
-            const int option = static_cast<int>(std::find_if(std::begin(Letters), std::end(Letters), [&](const char* l) {
-                                                    return QString::fromUtf8(l) == letter;
-                                                }) - std::begin(Letters));
+            const int option = static_cast<int>(std::find_if(Letters.begin(), Letters.end(), [&](std::string_view l) {
+                                                    return qs(l) == letter;
+                                                }) - Letters.begin());
             QVERIFY2(option < 10, qPrintable(letters));
-            click(child("Form3", OptionButtons[option]));
+            click(child("Form3", optionButton(option).constData()));
         }
         auto* result = child<QPlainTextEdit>("Form3", "Result");
         QVERIFY(result->isVisible());
-        QCOMPARE(result->toPlainText(), qs(test1::Results[band]));
+        QCOMPARE(result->toPlainText(), qs(sex_test::Bands[band].text));
         QCOMPARE(result->verticalScrollBar()->maximum(), 0);
         QVERIFY(!result->verticalScrollBar()->isVisible());
     }
@@ -243,9 +247,9 @@ private slots:
     }
 
 private:
-    const tests::QuestionnaireState& state() const {
+    const questionnaires::QuestionnaireState& state() const {
         for (const auto& form : program_->application().forms())
-            if (form->name() == "Form3") return dynamic_cast<const tests::QuestionnaireForm&>(*form).state();
+            if (form->name() == "Form3") return dynamic_cast<const questionnaires::QuestionnaireForm&>(*form).state();
         throw std::logic_error("no Form3");
     }
 

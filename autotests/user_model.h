@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "platform/geometry.h"
-#include "tests/questionnaire.h"
-#include "tests/test1.h"
-#include "tests/test1_content.h"
-#include "tests/test2_content.h"
-#include "tests/test3_content.h"
+#include "questionnaires/drive_test_content.h"
+#include "questionnaires/love_test_content.h"
+#include "questionnaires/questionnaire.h"
+#include "questionnaires/sex_test.h"
+#include "questionnaires/sex_test_content.h"
+#include "settings/settings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LADORIS_UNDER_ASAN 1
@@ -59,7 +59,7 @@ inline std::string describe(const Action& a) {
     return out;
 }
 
-inline std::string home() { return std::string(app::HomePageAddress); }
+inline std::string home() { return std::string(settings::HomePageAddress); }
 
 // ---- The three questionnaires --------------------------------------------------------------
 
@@ -103,7 +103,7 @@ inline int optionCount(Quiz q, int pressed) {
     switch (q) {
         case Quiz::Love: return 4;
         case Quiz::Drive: return 2;
-        case Quiz::Sex: return test1::Questions[sexQuestion(pressed) - 1].optionCount;
+        case Quiz::Sex: return sex_test::Questions[sexQuestion(pressed) - 1].optionCount;
     }
     return 0;
 }
@@ -111,8 +111,8 @@ inline int optionCount(Quiz q, int pressed) {
 inline int points(Quiz q, int pressed, int code) {
     switch (q) {
         case Quiz::Love: return 5 - code;  // "Да, это так" 4 … "Это совсем не так" 1
-        case Quiz::Drive: return code == static_cast<int>(test3::Questions[pressed].pointFor) ? 1 : 0;
-        case Quiz::Sex: return test1::Questions[sexQuestion(pressed) - 1].options[code - 1].points;
+        case Quiz::Drive: return code == static_cast<int>(drive_test::Questions[pressed].pointFor) ? 1 : 0;
+        case Quiz::Sex: return sex_test::Questions[sexQuestion(pressed) - 1].options[code - 1].points;
     }
     return 0;
 }
@@ -134,8 +134,8 @@ inline std::pair<int, int> reachable(Quiz q, int pressed) {
 
 inline int questionNo(Quiz q, int pressed) {
     if (q != Quiz::Sex) return pressed + 1;
-    if (pressed == 3) return tests::TForm3::SecondPick;
-    if (pressed == 4) return tests::TForm3::ThirdPick;
+    if (pressed == 3) return questionnaires::TForm3::SecondPick;
+    if (pressed == 4) return questionnaires::TForm3::ThirdPick;
     return sexQuestion(pressed);
 }
 
@@ -143,9 +143,9 @@ inline int counter(Quiz q, int pressed) { return q == Quiz::Sex ? sexQuestion(pr
 
 inline std::string questionText(Quiz q, int pressed) {
     switch (q) {
-        case Quiz::Love: return std::string(test2::Statements[pressed]);
-        case Quiz::Sex: return std::string(test1::Questions[sexQuestion(pressed) - 1].text);
-        case Quiz::Drive: return std::string(test3::Questions[pressed].text);
+        case Quiz::Love: return std::string(love_test::Statements[pressed]);
+        case Quiz::Sex: return std::string(sex_test::Questions[sexQuestion(pressed) - 1].text);
+        case Quiz::Drive: return std::string(drive_test::Questions[pressed].text);
     }
     return {};
 }
@@ -153,8 +153,8 @@ inline std::string questionText(Quiz q, int pressed) {
 // The result text of a total: "Ты и секс" up to 50, 51 to 76, from 77; the third test 23,
 // 15 to 22, 5 to 14, 0 to 4.
 inline std::string resultText(Quiz q, int total) {
-    if (q == Quiz::Sex) return std::string(test1::Results[total <= 50 ? 0 : total <= 76 ? 1 : 2]);
-    return std::string(test3::Results[total >= 23 ? 0 : total >= 15 ? 1 : total >= 5 ? 2 : 3]);
+    if (q == Quiz::Sex) return std::string(sex_test::Bands[total <= 50 ? 0 : total <= 76 ? 1 : 2].text);
+    return std::string(drive_test::Bands[total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0].text);
 }
 
 inline std::string invitation() { return "Заходите на сайт " + home() + ", найдете много интересного!"; }
@@ -179,7 +179,7 @@ public:
     virtual bool visible(const char* form, const char* control) const = 0;  // not hidden itself
     virtual Color color(const char* form, const char* control) const = 0;
     virtual std::string panel(const char* form, int index) const = 0;
-    virtual const tests::QuestionnaireState& state(const char* form) const = 0;
+    virtual const questionnaires::QuestionnaireState& state(const char* form) const = 0;
     virtual bool terminated() const = 0;
     virtual bool helpShown() const = 0;
 };
@@ -273,7 +273,7 @@ public:
             if (a.act == Act::F1) return true;  // the About box has no help topic
             if (a.act != Act::Click || c == "Button1") about = false;
             else if (c == "RxLabel2") url(home() + "/psyhology/ladoris.html", "Form5");
-            else if (c == "RxLabel4") url("mailto:" + std::string(app::ContactEmailAddress), "Form5");
+            else if (c == "RxLabel4") url("mailto:" + std::string(settings::ContactEmailAddress), "Form5");
             else if (c == "RxLabel5") url(home(), "Form5");
         } else if (auto q = quizOf(form)) {
             const QuizInfo& qi = info(*q);
@@ -363,7 +363,7 @@ private:
             if (!(actual == expected))
                 out += std::string(f) + " " + what + ": shows \"" + str(actual) + "\", expected \"" + str(expected) + "\"\n";
         };
-        const tests::QuestionnaireState& st = screen.state(f);
+        const questionnaires::QuestionnaireState& st = screen.state(f);
         expectEq(st.Score, s.score, "Score");
         const auto [low, high] = reachable(q, s.pressed);
         if (st.Score < low || st.Score > high)
@@ -391,19 +391,19 @@ private:
         }
         switch (q) {
             case Quiz::Love:
-                if (!s.running) expectEq(screen.text(f, "Memo1"), std::string(test2::ClosingLine), "Memo1");
-                expectEq(screen.text(f, "Memo2"), s.running ? invitation() : std::string(test2::Key), "Memo2");
+                if (!s.running) expectEq(screen.text(f, "Memo1"), std::string(love_test::ClosingLine), "Memo1");
+                expectEq(screen.text(f, "Memo2"), s.running ? invitation() : std::string(love_test::Key), "Memo2");
                 break;
             case Quiz::Sex: {
                 expectEq(screen.visible(f, "Panel1"), !s.running, "result panel shown");
                 if (!s.running) {
-                    expectEq(screen.text(f, "Memo1"), std::string(test1::ClosingLine), "Memo1");
+                    expectEq(screen.text(f, "Memo1"), std::string(sex_test::ClosingLine), "Memo1");
                     expectEq(screen.text(f, "Result"), resultText(q, s.score), "Result");
                     expectEq(screen.color(f, "Result"), Navy, "Result colour");
                     break;
                 }
                 // The rows of the options on screen, and nothing left in the others.
-                const auto& options = test1::Questions[sexQuestion(s.pressed) - 1].options;
+                const auto& options = sex_test::Questions[sexQuestion(s.pressed) - 1].options;
                 for (int i = 0; i < 10; ++i) {
                     const std::string row = "Memo" + std::to_string(i + 2);
                     expectEq(screen.text(f, row.c_str()), i < shownOptions ? std::string(options[i].text) : std::string(),

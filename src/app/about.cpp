@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/link_label.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace app {
 
@@ -35,9 +35,9 @@ FormSpec layout() {
             label("Label1", {12, 72, 35, 13}, "Автор:"),
             label("RxLabel3", {76, 72, 102, 13}, "Савелий Тормирин"),
             label("Label2", {12, 96, 32, 13}, "E-mail:"),
-            link("RxLabel4", {76, 96, 98, 13}, std::string(ContactEmailAddress)),
+            link("RxLabel4", {76, 96, 98, 13}, std::string(settings::ContactEmailAddress)),
             label("Label3", {12, 120, 52, 13}, "Web сайт:"),
-            link("RxLabel5", {76, 120, 130, 13}, std::string(HomePageAddress)),
+            link("RxLabel5", {76, 120, 130, 13}, std::string(settings::HomePageAddress)),
             {.kind = Kind::Button, .name = "Button1", .rect = {8, 176, 217, 25}, .text = "ОК",
              .flags = DefaultButton | CancelButton},
         },
@@ -53,8 +53,8 @@ TForm5::TForm5(Application& app) : Form(app, layout()) {
     bindLinkLabel(control("RxLabel5"), [this] { RxLabel5Click(); });
 }
 
-void TForm5::RxLabel2Click() { app().openUrl(std::string(HomePageAddress) + "/psyhology/ladoris.html", this); }
-void TForm5::RxLabel4Click() { app().openUrl("mailto:" + std::string(ContactEmailAddress), this); }
-void TForm5::RxLabel5Click() { app().openUrl(std::string(HomePageAddress), this); }
+void TForm5::RxLabel2Click() { app().openUrl(std::string(settings::HomePageAddress) + "/psyhology/ladoris.html", this); }
+void TForm5::RxLabel4Click() { app().openUrl("mailto:" + std::string(settings::ContactEmailAddress), this); }
+void TForm5::RxLabel5Click() { app().openUrl(std::string(settings::HomePageAddress), this); }
 
 }  // namespace app

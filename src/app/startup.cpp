@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "help/help_viewer.h"
-#include "tests/test1.h"
-#include "tests/test2.h"
-#include "tests/test3.h"
+#include "questionnaires/drive_test.h"
+#include "questionnaires/love_test.h"
+#include "questionnaires/sex_test.h"
 
 namespace app {
 
@@ -23,9 +23,9 @@ Program::Program(platform::Backend& backend) : app_(backend) {
     app_.setIcon("ladoris-48.png");
 
     main_ = &app_.createForm<TForm1>();
-    auto& form2 = app_.createForm<tests::TForm2>();
-    auto& form3 = app_.createForm<tests::TForm3>();
-    auto& form4 = app_.createForm<tests::TForm4>();
+    auto& form2 = app_.createForm<questionnaires::TForm2>();
+    auto& form3 = app_.createForm<questionnaires::TForm3>();
+    auto& form4 = app_.createForm<questionnaires::TForm4>();
     auto& form5 = app_.createForm<TForm5>();
     main_->setWindows(form2, form3, form4, form5);
 

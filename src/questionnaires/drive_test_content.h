@@ -3,10 +3,30 @@
 #include <array>
 #include <string_view>
 
-// Texts and scoring of the test "Насколько сильно ваше сексуальное влечение?".
-namespace test3 {
+#include "questionnaires/drive_test.h"
+
+// Texts, scoring and buttons of the test "Насколько сильно ваше сексуальное влечение?".
+namespace drive_test {
+
+using questionnaires::handler;
+using questionnaires::Role;
+using questionnaires::TForm4;
 
 enum class Reply { Yes = 1, No = 2 };   // answer codes of "Да" and "Нет"
+
+inline constexpr std::string_view QuestionPrefix = "Вы отвечаете на вопрос №  ";  // two blanks
+
+inline const std::array<questionnaires::AnswerButton, 2> AnswerButtons{{
+    {"Button1", static_cast<int>(Reply::Yes), "1", handler(&TForm4::Button1Click)},
+    {"Button2", static_cast<int>(Reply::No), "2", handler(&TForm4::Button2Click)},
+}};
+
+inline const std::array<questionnaires::RoleButton, 4> RoleButtons{{
+    {"Button3", Role::ExitTest, handler(&TForm4::Button3Click)},
+    {"Button5", Role::Restart, handler(&TForm4::FormCreate)},
+    {"Button4", Role::ExitProgram, handler(&TForm4::Button4Click)},
+    {"RxSpeedButton1", Role::Help, handler(&TForm4::RxSpeedButton1Click)},
+}};
 
 // pointFor is the reply that earns one point for the question.
 struct Question {
@@ -46,20 +66,24 @@ inline constexpr std::array<Question, 23> Questions = {{
      Reply::Yes},
 }};
 
-// In the order the bands are tested: 23; 15–22; 5–14; 0–4.
-inline constexpr std::array<std::string_view, 4> Results = {
-    " Вы — полнокровный и бесстыдный сексуальный маньяк, и, кажется, вас это "
-    "нисколько не смущает!",
+// From the lowest total up: 0–4; 5–14; 15–22; 23.
+inline constexpr std::array<questionnaires::Band, 4> Bands{{
+    {0,
+     " Вы держите свои сексуальные инстинкты и желания под определённым "
+     "контролем. В жизни для вас есть вещи гораздо более важные, чем секс."},
 
-    " У вас очень сильное сексуальное влечение. Мало что в жизни значит для вас "
-    "столько же, сколько секс, а работа, увлечения и даже семья обычно отходят "
-    "на второй план.",
+    {5,
+     " У вас сильное сексуальное влечение, и оно играет определяющую роль в вашей "
+     "жизни: во многом именно оно задаёт тон вашим поступкам и отношениям."},
 
-    " У вас сильное сексуальное влечение, и оно играет определяющую роль в вашей "
-    "жизни: во многом именно оно задаёт тон вашим поступкам и отношениям.",
+    {15,
+     " У вас очень сильное сексуальное влечение. Мало что в жизни значит для вас "
+     "столько же, сколько секс, а работа, увлечения и даже семья обычно отходят "
+     "на второй план."},
 
-    " Вы держите свои сексуальные инстинкты и желания под определённым "
-    "контролем. В жизни для вас есть вещи гораздо более важные, чем секс.",
-};
+    {23,
+     " Вы — полнокровный и бесстыдный сексуальный маньяк, и, кажется, вас это "
+     "нисколько не смущает!"},
+}};
 
-} // namespace test3
+}  // namespace drive_test

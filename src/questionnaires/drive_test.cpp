@@ -1,15 +1,12 @@
-#include "tests/test3.h"
+#include "questionnaires/drive_test.h"
 
-#include "tests/test3_content.h"
+#include "questionnaires/drive_test_content.h"
 
-namespace tests {
+namespace questionnaires {
 
 using namespace platform;
 
 namespace {
-
-// Result texts by the lowest total of their band, in the order the bands are tested.
-constexpr int BandFloors[] = {23, 15, 5, 0};
 
 FormSpec layout() {
     return FormSpec{
@@ -22,8 +19,8 @@ FormSpec layout() {
              .text = "Вам предлагается тест английского психолога Л. Трэвелина из книги \"Познай себя\""},
             {.kind = Kind::Memo, .name = "Memo1", .rect = {32, 32, 393, 97}, .font = {"Tahoma", 13}, .flags = NoTabStop,
              .accessibleName = "Вопрос"},
-            {.kind = Kind::Button, .name = "Button1", .rect = {446, 32, 75, 25}, .text = "Да", .key = "1"},
-            {.kind = Kind::Button, .name = "Button2", .rect = {446, 72, 75, 25}, .text = "Нет", .key = "2"},
+            {.kind = Kind::Button, .name = "Button1", .rect = {446, 32, 75, 25}, .text = "Да"},
+            {.kind = Kind::Button, .name = "Button2", .rect = {446, 72, 75, 25}, .text = "Нет"},
             {.kind = Kind::Button, .name = "Button3", .rect = {32, 152, 97, 25}, .text = "Выход из теста"},
             {.kind = Kind::Button, .name = "Button5", .rect = {144, 152, 105, 25}, .text = "Пройти заново"},
             {.kind = Kind::Button, .name = "Button4", .rect = {264, 152, 123, 25}, .text = "Выход из программы"},
@@ -38,32 +35,30 @@ FormSpec layout() {
 }  // namespace
 
 TForm4::TForm4(Application& app)
-    : QuestionnaireForm(app, layout(), {.questionCount = 23, .questionPrefix = "Вы отвечаете на вопрос №  "}) {
-    control("Button1").onClick = [this] { Button1Click(); };
-    control("Button2").onClick = [this] { Button2Click(); };
-    control("Button3").onClick = [this] { Button3Click(); };
-    control("Button4").onClick = [this] { Button4Click(); };
-    control("Button5").onClick = [this] { FormCreate(); };
-    control("RxSpeedButton1").onClick = [this] { RxSpeedButton1Click(); };
+    : QuestionnaireForm(app, layout(),
+                        {.questionCount = static_cast<int>(drive_test::Questions.size()),
+                         .questionPrefix = drive_test::QuestionPrefix,
+                         .answers = drive_test::AnswerButtons,
+                         .roles = drive_test::RoleButtons,
+                         .bands = drive_test::Bands}) {
     FormCreate();
 }
 
 void TForm4::Q(int questionNo) {
     state_.QuestionNo = questionNo;
-    setText("Memo1", test3::Questions.at(questionNo - 1).text);
+    setText("Memo1", drive_test::Questions.at(questionNo - 1).text);
 }
 
 int TForm4::points(int questionNo, int answer) const {
-    if (questionNo < 1 || questionNo > static_cast<int>(test3::Questions.size())) return 0;
-    return answer == static_cast<int>(test3::Questions[questionNo - 1].pointFor) ? 1 : 0;
+    if (questionNo < 1 || questionNo > static_cast<int>(drive_test::Questions.size())) return 0;
+    return answer == static_cast<int>(drive_test::Questions[questionNo - 1].pointFor) ? 1 : 0;
 }
 
 void TForm4::FormCreate() {
     state_.ExitProgram = false;
     state_.Score = 0;
     Q(1);
-    enableButton("Button1", true);
-    enableButton("Button2", true);
+    enableAnswers(true);
     setTextColor("Memo1", colors::Black);
     state_.QuestionCounter = 1;
     showQuestionNumber();
@@ -71,12 +66,9 @@ void TForm4::FormCreate() {
 
 void TForm4::Finish(int total) {
     showScore(total);
-    enableButton("Button1", false);
-    enableButton("Button2", false);
+    enableAnswers(false);
     setTextColor("Memo1", colors::Navy);
-    size_t band = 0;
-    while (band + 1 < std::size(BandFloors) && total < BandFloors[band]) ++band;
-    setText("Memo1", test3::Results[band]);
+    setText("Memo1", resultText(total));
 }
 
-}  // namespace tests
+}  // namespace questionnaires

@@ -1,26 +1,18 @@
-#include "tests/test1.h"
+#include "questionnaires/sex_test.h"
 
-#include <array>
 #include <string>
 
-#include "tests/test1_content.h"
+#include "questionnaires/sex_test_content.h"
 
-namespace tests {
+namespace questionnaires {
 
 using namespace platform;
 
 namespace {
 
-constexpr int OptionCount = 10;
-constexpr std::array<const char*, OptionCount> Letters{"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"};
-// Option А is answer code 1 and so on; the buttons were numbered as they were added.
-constexpr std::array<const char*, OptionCount> OptionButtons{"Button1", "Button2",  "Button3",  "Button6",  "Button7",
-                                                             "Button8", "Button9", "Button10", "Button11", "Button12"};
+constexpr int OptionCount = static_cast<int>(sex_test::AnswerButtons.size());
 
 std::string optionRow(int option) { return "Memo" + std::to_string(option + 2); }
-
-// The lowest total of each result text: up to 50 the first, 51 to 76 the second, from 77 the third.
-constexpr std::array BandFloors{77, 51};
 
 FormSpec layout() {
     const Font sans13{"MS Sans Serif", 13};
@@ -40,18 +32,16 @@ FormSpec layout() {
     for (int i = 0; i < OptionCount; ++i) {
         const int top = 120 + 32 * i;
         controls.push_back({.kind = Kind::Label, .name = "Label" + std::to_string(i + 2), .rect = {32, top, 13, 16},
-                            .font = sans13, .text = std::string(Letters[i]) + ")"});
+                            .font = sans13, .text = std::string(sex_test::Letters[i]) + ")"});
         controls.push_back({.kind = Kind::OptionRow, .name = optionRow(i), .rect = {56, top, 369, 25},
                             .font = {"Arial", 12}, .flags = NoTabStop,
-                            .accessibleName = std::string("Текст варианта ") + Letters[i]});
+                            .accessibleName = "Текст варианта " + std::string(sex_test::Letters[i])});
     }
     // The answer buttons come first in the tab order. The first three are a little wider.
-    // Keys 1 … 9 and 0 press А … К.
     for (int i = 0; i < OptionCount; ++i) {
         const Rect rect = i < 3 ? Rect{430, 120 + 32 * i, 67, 25} : Rect{432, 120 + 32 * i, 65, 25};
-        controls.push_back({.kind = Kind::Button, .name = OptionButtons[i], .rect = rect,
-                            .text = std::string("Вариант ") + Letters[i], .flags = i < 3 ? NoFlags : Disabled,
-                            .key = std::to_string((i + 1) % 10)});
+        controls.push_back({.kind = Kind::Button, .name = std::string(sex_test::AnswerButtons[i].control), .rect = rect,
+                            .text = "Вариант " + std::string(sex_test::Letters[i]), .flags = i < 3 ? NoFlags : Disabled});
     }
     controls.insert(controls.end(), {
         {.kind = Kind::Button, .name = "Button4", .rect = {31, 456, 98, 25}, .text = "Выход из теста"},
@@ -69,26 +59,17 @@ FormSpec layout() {
     return spec;
 }
 
-const test1::Question& question(int questionNo) { return test1::Questions.at(questionNo - 1); }
+const sex_test::Question& question(int questionNo) { return sex_test::Questions.at(questionNo - 1); }
 
 }  // namespace
 
 TForm3::TForm3(Application& app)
-    : QuestionnaireForm(app, layout(), {.questionCount = 20, .questionPrefix = "Вы отвечаете на вопрос № "}) {
-    control("Button1").onClick = [this] { Button1Click(); };
-    control("Button2").onClick = [this] { Button2Click(); };
-    control("Button3").onClick = [this] { Button3Click(); };
-    control("Button6").onClick = [this] { Button6Click(); };
-    control("Button7").onClick = [this] { Button7Click(); };
-    control("Button8").onClick = [this] { Button8Click(); };
-    control("Button9").onClick = [this] { Button9Click(); };
-    control("Button10").onClick = [this] { Button10Click(); };
-    control("Button11").onClick = [this] { Button11Click(); };
-    control("Button12").onClick = [this] { Button12Click(); };
-    control("Button4").onClick = [this] { Button4Click(); };
-    control("Button13").onClick = [this] { FormCreate(); };
-    control("Button5").onClick = [this] { Button5Click(); };
-    control("RxSpeedButton1").onClick = [this] { RxSpeedButton1Click(); };
+    : QuestionnaireForm(app, layout(),
+                        {.questionCount = static_cast<int>(sex_test::Questions.size()),
+                         .questionPrefix = sex_test::QuestionPrefix,
+                         .answers = sex_test::AnswerButtons,
+                         .roles = sex_test::RoleButtons,
+                         .bands = sex_test::Bands}) {
     FormCreate();
 }
 
@@ -97,11 +78,11 @@ TForm3::TForm3(Application& app)
 void TForm3::Q(int questionNo) {
     state_.QuestionNo = questionNo;
     if (questionNo == SecondPick || questionNo == ThirdPick) return;
-    const test1::Question& q = question(questionNo);
+    const sex_test::Question& q = question(questionNo);
     const int before = questionNo > 1 ? question(questionNo - 1).optionCount : q.optionCount;
-    for (int i = before; i < q.optionCount; ++i) enableButton(OptionButtons[i], true);
+    for (int i = before; i < q.optionCount; ++i) enableButton(answerButton(i + 1), true);
     for (int i = q.optionCount; i < before; ++i) {
-        enableButton(OptionButtons[i], false);
+        enableButton(answerButton(i + 1), false);
         emptyText(optionRow(i));
     }
     setText("Memo1", q.text);
@@ -110,8 +91,8 @@ void TForm3::Q(int questionNo) {
 
 int TForm3::points(int questionNo, int answer) const {
     if (questionNo == SecondPick || questionNo == ThirdPick) questionNo = 3;
-    if (questionNo < 1 || questionNo > static_cast<int>(test1::Questions.size())) return 0;
-    const test1::Question& q = question(questionNo);
+    if (questionNo < 1 || questionNo > static_cast<int>(sex_test::Questions.size())) return 0;
+    const sex_test::Question& q = question(questionNo);
     return answer >= 1 && answer <= q.optionCount ? q.options[answer - 1].points : 0;
 }
 
@@ -129,7 +110,7 @@ bool TForm3::advancesCounter(int questionNo) const { return questionNo != 3 && q
 
 void TForm3::FormCreate() {
     for (int i = 0; i < OptionCount; ++i) {
-        enableButton(OptionButtons[i], i < 3);
+        enableButton(answerButton(i + 1), i < 3);
         if (i >= 3) emptyText(optionRow(i));
     }
     Q(1);
@@ -142,20 +123,13 @@ void TForm3::FormCreate() {
 
 void TForm3::Finish(int total) {
     showScore(total);
-    for (const char* button : OptionButtons) enableButton(button, false);
+    enableAnswers(false);
     for (int i = 3; i < 6; ++i) emptyText(optionRow(i));
     setTextColor("Memo1", colors::Navy);
     setTextColor("Result", colors::Navy);
-    setText("Memo1", test1::ClosingLine);
+    setText("Memo1", sex_test::ClosingLine);
     showPanel("Panel1", true);
-    // Every total has its text: a total above the last band still reads the highest text,
-    // so a text left from an earlier run can never show.
-    size_t band = test1::Results.size() - 1;
-    for (int floor : BandFloors) {
-        if (total >= floor) break;
-        --band;
-    }
-    setText("Result", test1::Results[band]);
+    setText("Result", resultText(total));
 }
 
-}  // namespace tests
+}  // namespace questionnaires

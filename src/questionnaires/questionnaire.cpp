@@ -1,10 +1,40 @@
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
 
-namespace tests {
+#include <algorithm>
+
+namespace questionnaires {
+
+namespace {
+
+// The keys live in the answer table; the layout rows only place the buttons.
+platform::FormSpec withAnswerKeys(platform::FormSpec layout, std::span<const AnswerButton> answers) {
+    for (const AnswerButton& answer : answers) {
+        const auto row = std::find_if(layout.controls.begin(), layout.controls.end(),
+                                      [&](const platform::ControlSpec& c) { return c.name == answer.control; });
+        if (row != layout.controls.end()) row->key = answer.key;
+    }
+    return layout;
+}
+
+}  // namespace
+
+const Band& bandOf(std::span<const Band> bands, int total) {
+    const auto above = std::upper_bound(bands.begin(), bands.end(), total,
+                                        [](int t, const Band& band) { return t < band.floor; });
+    return above == bands.begin() ? bands.front() : *(above - 1);
+}
 
 QuestionnaireForm::QuestionnaireForm(platform::Application& app, platform::FormSpec layout, QuestionnaireSpec spec)
-    : Form(app, std::move(layout)), spec_(spec) {
+    : Form(app, withAnswerKeys(std::move(layout), spec.answers)), spec_(spec) {
     control("StatusBar1").setPanelText(0, "Всего вопросов: " + std::to_string(spec_.questionCount));
+    for (const AnswerButton& button : spec_.answers)
+        control(button.control).onClick = [this, click = button.click] { (this->*click)(); };
+    for (const RoleButton& button : spec_.roles)
+        control(button.control).onClick = [this, click = button.click, role = button.role] {
+            (this->*click)();
+            // After a restart the keyboard is on the first answer again, as after an opening.
+            if (role == Role::Restart) focusFirst();
+        };
     // Opening the window starts the test afresh; coming back to it from another window
     // (the help viewer, say) is not an opening and keeps the answers.
     onActivate = [this] { FormCreate(); };
@@ -33,6 +63,10 @@ void QuestionnaireForm::showQuestionNumber() {
 
 void QuestionnaireForm::showScore(int total) { setPanel(2, "Очки: " + std::to_string(total)); }
 
+void QuestionnaireForm::enableAnswers(bool enabled) {
+    for (const AnswerButton& button : spec_.answers) enableButton(button.control, enabled);
+}
+
 void QuestionnaireForm::exitTest() {
     state_.ExitProgram = false;
     closeWindow();
@@ -59,4 +93,4 @@ void QuestionnaireForm::closeMainWindow() {
     if (platform::Form* main = app().mainForm()) main->close();
 }
 
-}  // namespace tests
+}  // namespace questionnaires

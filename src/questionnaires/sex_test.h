@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
 
-namespace tests {
+namespace questionnaires {
 
 // "Ты и секс": twenty questions with three to ten options each; question 3 takes three picks.
 class TForm3 : public QuestionnaireForm {
@@ -37,4 +37,4 @@ protected:
     void finishRun() override { Finish(state_.Score); }
 };
 
-}  // namespace tests
+}  // namespace questionnaires

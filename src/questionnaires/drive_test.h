@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
 
-namespace tests {
+namespace questionnaires {
 
 // "Насколько сильно ваше сексуальное влечение?": twenty-three yes/no questions.
 class TForm4 : public QuestionnaireForm {
@@ -23,4 +23,4 @@ protected:
     void finishRun() override { Finish(state_.Score); }
 };
 
-}  // namespace tests
+}  // namespace questionnaires

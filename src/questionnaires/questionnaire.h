@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/application.h"
 
-namespace tests {
+namespace questionnaires {
 
 struct QuestionnaireState {
     std::int32_t QuestionNo = 0;       // the question on screen
@@ -16,18 +18,55 @@ struct QuestionnaireState {
     bool ExitProgram = false;          // the window is closing through "Выход из программы"
 };
 
-struct QuestionnaireSpec {
-    int questionCount = 0;
-    std::string_view questionPrefix;  // panel 1 before the number
+class QuestionnaireForm;
+
+// One of a window's named handlers (Button1Click, FormCreate, …), as its button tables hold it.
+using Handler = void (QuestionnaireForm::*)();
+
+// An answer button: the answer code its handler stores and the key that presses it.
+struct AnswerButton {
+    std::string_view control;
+    int code;
+    std::string_view key;
+    Handler click;
 };
 
-// What the three test windows share: the state, the answer cycle, the exits, help. The
-// test logic reaches its window only through the protected window operations below.
+// The buttons every questionnaire window has besides its answers.
+enum class Role { ExitTest, Restart, ExitProgram, Help };
+
+struct RoleButton {
+    std::string_view control;
+    Role role;
+    Handler click;
+};
+
+// A result text with the lowest total that reads it.
+struct Band {
+    int floor;
+    std::string_view text;
+};
+
+// Bands run from the lowest floor up; a total reads the last band whose floor it reaches, and
+// the first below every floor, so that every total has its text.
+const Band& bandOf(std::span<const Band> bands, int total);
+
+struct QuestionnaireSpec {
+    int questionCount = 0;
+    std::string_view questionPrefix;      // panel 1 before the number
+    std::span<const AnswerButton> answers;  // by answer code, from 1
+    std::span<const RoleButton> roles;
+    std::span<const Band> bands;          // none where the result is one fixed key
+};
+
+// What the three test windows share: the state, the answer cycle, the exits, help, the binding
+// of the buttons and the choice of the result. The test logic reaches its window only through
+// the protected window operations below.
 class QuestionnaireForm : public platform::Form {
 public:
     QuestionnaireForm(platform::Application& app, platform::FormSpec layout, QuestionnaireSpec spec);
 
     const QuestionnaireState& state() const { return state_; }
+    const QuestionnaireSpec& questionnaire() const { return spec_; }
     int questionCount() const { return spec_.questionCount; }
 
     // The reset: run at creation, at every opening and by the restart button.
@@ -64,6 +103,10 @@ protected:
 
     void showQuestionNumber();      // panel 1 := the prefix and QuestionCounter
     void showScore(int total);      // panel 2 := "Очки: " and the total
+    // The answer button of a code, from 1.
+    std::string_view answerButton(int code) const { return spec_.answers[static_cast<size_t>(code - 1)].control; }
+    void enableAnswers(bool enabled);
+    std::string_view resultText(int total) const { return bandOf(spec_.bands, total).text; }
 
     QuestionnaireState state_;
 
@@ -71,4 +114,12 @@ private:
     QuestionnaireSpec spec_;
 };
 
-}  // namespace tests
+// A window's own handler as a row of its button table. Not constexpr: GCC does not take this
+// conversion in a constant expression, so the button tables are initialised at start-up.
+template <class Window>
+Handler handler(void (Window::*click)()) {
+    static_assert(std::is_base_of_v<QuestionnaireForm, Window>);
+    return static_cast<Handler>(click);
+}
+
+}  // namespace questionnaires

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/questionnaire.h"
+#include "questionnaires/questionnaire.h"
 
-namespace tests {
+namespace questionnaires {
 
 // "Любишь или любит?": fourteen statements about the partner on a four-step scale.
 class TForm2 : public QuestionnaireForm {
@@ -25,4 +25,4 @@ protected:
     void finishRun() override { Finish(); }
 };
 
-}  // namespace tests
+}  // namespace questionnaires
