@@ -18,7 +18,7 @@ using namespace harness;
 
 namespace {
 
-QString home() { return QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size()); }
+QString home() { return qs(settings::HomePageAddress); }
 
 QString focusOf(const char* form) {
     QWidget* focus = window(form)->focusWidget();
@@ -36,19 +36,15 @@ const QColor Blue(0, 0, 255);
 
 }  // namespace
 
-class InputTest : public QObject {
+class InputTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit InputTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
-    }
-    void cleanup() {
+    void cleanup() override {
         QToolTip::hideText();
-        program_.reset();
+        GuiTest::cleanup();
     }
 
     void tabAndShiftTabWalkTheChain_data() {
@@ -179,13 +175,15 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         openAboutBox();
+        if (QTest::currentTestFailed()) return;
         type("Form5", Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!window("Form5")->isVisible());
-        QCOMPARE(program_->application().modalForm(), nullptr);
+        QCOMPARE(application().modalForm(), nullptr);
     }
 
     void aBlockedMainWindowTakesNoInput() {
         openAboutBox();
+        if (QTest::currentTestFailed()) return;
         QWidget* main = window("Form1");
         QWidget* box = window("Form5");
         // The offscreen platform hands the pointer to the first window under it: the box steps
@@ -238,9 +236,6 @@ private:
         QVERIFY(window("Form5") && QTest::qWaitForWindowExposed(window("Form5")));
         QCOMPARE(focusOf("Form5"), QStringLiteral("Button1"));
     }
-
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(InputTest)
