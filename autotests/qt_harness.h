@@ -23,6 +23,9 @@
 
 namespace harness {
 
+// The program's UTF-8 texts as Qt's, converted as the backend converts them.
+using platform::qt::qs;
+
 inline QWidget* window(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name)) return w;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
 
 #include "qt_harness.h"
@@ -13,23 +12,21 @@ using namespace harness;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 const char* const Labels[] = {"RxLabel1", "RxLabel2", "RxLabel8", "Label1", "RxLabel3",
                               "Label2",   "RxLabel4", "Label3",   "RxLabel5"};
 
 }  // namespace
 
-class AboutBoxTest : public QObject {
+class AboutBoxTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit AboutBoxTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
     // Through the menu with the mouse, as a user opens it.
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
+    void init() override {
+        GuiTest::init();
+        if (QTest::currentTestFailed()) return;
         QWidget* main = window("Form1");
         auto* bar = main->findChild<QMenuBar*>();
         auto* menu = main->findChild<QMenu*>("N4");
@@ -40,7 +37,6 @@ private slots:
         QVERIFY(window("Form5"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form5")));
     }
-    void cleanup() { program_.reset(); }
 
     void opensModallyOverTheVisibleMainWindow() {
         QVERIFY(window("Form1")->isVisible());
@@ -70,45 +66,6 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     }
 
-    void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
-        row("Panel1", {8, 8, 217, 161}, {});
-        row("RxLabel1", {22, 8, 173, 13}, "Сборник психологических тестов");
-        row("RxLabel2", {31, 24, 154, 13}, "\"Ладорис: тесты о любви\"");
-        row("RxLabel8", {45, 43, 128, 13}, "Версия 1.0.8 | 09.12.2001");
-        row("Label1", {12, 72, 35, 13}, "Автор:");
-        row("RxLabel3", {76, 72, 102, 13}, "Савелий Тормирин");
-        row("Label2", {12, 96, 32, 13}, "E-mail:");
-        row("RxLabel4", {76, 96, 98, 13}, qs(settings::ContactEmailAddress));
-        row("Label3", {12, 120, 52, 13}, "Web сайт:");
-        row("RxLabel5", {76, 120, 130, 13}, qs(settings::HomePageAddress));
-        row("Button1", {8, 176, 217, 25}, "ОК");
-    }
-    void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, text);
-        QWidget* w = child("Form5", qPrintable(name));
-        QVERIFY(w);
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            // Positions inside the panel; the label keeps its corner and takes its text's width.
-            QCOMPARE(label->parentWidget(), child("Form5", "Panel1"));
-            QCOMPARE(label->pos(), rect.topLeft());
-            QCOMPARE(label->text(), text);
-            QCOMPARE(label->font().family(), QStringLiteral("Liberation Sans"));
-            QCOMPARE(label->font().pixelSize(), 11);
-        } else {
-            QCOMPARE(w->parentWidget(), child("Form5", "client"));
-            QCOMPARE(w->geometry(), rect);
-            if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
-        }
-        if (auto* panel = qobject_cast<QFrame*>(w); panel && !qobject_cast<QLabel*>(w))
-            QCOMPARE(panel->frameShadow(), QFrame::Raised);
-    }
-
     void textsFitAndNoLabelOverlapsANeighbour() {
         QCOMPARE(clippedTexts(window("Form5")), QStringList());
         const QRect inside = child<QFrame>("Form5", "Panel1")->contentsRect();
@@ -117,15 +74,6 @@ private slots:
             QVERIFY2(inside.contains(ra), a);
             for (const char* b : Labels)
                 if (a != b) QVERIFY2(!ra.intersects(child("Form5", b)->geometry()), qPrintable(QString(a) + " overlaps " + b));
-        }
-    }
-
-    void linksAreNavyWithAHandAndTheOtherLabelsBlack() {
-        for (const char* name : Labels) {
-            auto* label = child<QLabel>("Form5", name);
-            const bool link = QByteArray(name) == "RxLabel2" || QByteArray(name) == "RxLabel4" || QByteArray(name) == "RxLabel5";
-            QCOMPARE(label->palette().color(QPalette::WindowText), link ? QColor(0, 0, 128) : QColor(0, 0, 0));
-            QCOMPARE(label->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     }
 
@@ -200,10 +148,6 @@ private slots:
         QVERIFY(!viewer || !viewer->isVisible());
         QVERIFY(box->isVisible());
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(AboutBoxTest)

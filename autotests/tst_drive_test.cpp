@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextBrowser>
 
 #include "qt_harness.h"
@@ -12,61 +11,23 @@ using namespace harness;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QString questionPanel(int n) { return QStringLiteral("Вы отвечаете на вопрос №  %1").arg(n); }
 
 bool reversed(int question) { return question == 2 || question == 3 || question == 21; }
 
 }  // namespace
 
-class DriveTestWindow : public QObject {
+class DriveTestWindow : public GuiTest {
     Q_OBJECT
 public:
-    explicit DriveTestWindow(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
+    void init() override {
+        GuiTest::init();
+        if (QTest::currentTestFailed()) return;
         click(child("Form1", "Button3"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form4")));
-    }
-    void cleanup() { program_.reset(); }
-
-    void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
-        row("Label1", {52, 8, 432, 13},
-            QStringLiteral("Вам предлагается тест английского психолога Л. Трэвелина из книги \"Познай себя\""));
-        row("Memo1", {32, 32, 393, 97}, qs(drive_test::Questions[0].text));
-        row("Button1", {446, 32, 75, 25}, "Да");
-        row("Button2", {446, 72, 75, 25}, "Нет");
-        row("Button3", {32, 152, 97, 25}, "Выход из теста");
-        row("Button5", {144, 152, 105, 25}, "Пройти заново");
-        row("Button4", {264, 152, 123, 25}, "Выход из программы");
-        row("RxSpeedButton1", {400, 152, 25, 25}, {});
-        row("StatusBar1", {0, 198, 537, 19}, {});
-    }
-    void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, text);
-        QWidget* w = child("Form4", qPrintable(name));
-        QVERIFY(w);
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            // A label sizes itself to its text from its corner.
-            QCOMPARE(label->pos(), rect.topLeft());
-            QCOMPARE(label->text(), text);
-            QVERIFY2(qAbs(label->width() - rect.width()) <= rect.width() / 4, qPrintable(QString::number(label->width())));
-            QVERIFY(label->geometry().right() < child("Form4", "client")->width());
-        } else {
-            QCOMPARE(w->geometry(), rect);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) QCOMPARE(memo->toPlainText(), text);
     }
 
     void frame() {
@@ -75,18 +36,11 @@ private slots:
         QCOMPARE(child("Form4", "client")->size(), QSize(537, 217));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(child("Form4", "Label1")->font().pixelSize(), 11);
-        QCOMPARE(child("Form4", "Memo1")->font().pixelSize(), 13);
-        QCOMPARE(child("Form4", "Memo1")->font().family(), QStringLiteral("Liberation Sans"));
         QVERIFY(child<QPlainTextEdit>("Form4", "Memo1")->isReadOnly());
         QVERIFY(!(child("Form4", "Memo1")->focusPolicy() & Qt::TabFocus));
         QCOMPARE(child("Form4", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);
         QCOMPARE(panel("Form4", 0), QStringLiteral("Всего вопросов: 23"));
         QCOMPARE(panel("Form4", 1), questionPanel(1));
-        QWidget* bar = child("Form4", "StatusBar1");
-        QCOMPARE(bar->findChild<QLabel*>("panel0")->width(), 160);
-        QCOMPARE(bar->findChild<QLabel*>("panel1")->width(), 270);
-        QCOMPARE(bar->findChild<QLabel*>("panel2")->width(), 537 - 160 - 270);
         QCOMPARE(child("Form4", "Button1")->nextInFocusChain(), child("Form4", "Button2"));
     }
 
@@ -167,10 +121,6 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!window("Form1")->isVisible());
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(DriveTestWindow)

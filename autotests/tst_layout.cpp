@@ -17,7 +17,6 @@
 #include "qt_harness.h"
 
 using namespace harness;
-using platform::qt::qs;
 using platform::ControlSpec;
 using platform::FormSpec;
 using platform::Kind;

@@ -13,50 +13,26 @@ using namespace harness;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
-class LoveTestWindow : public QObject {
+class LoveTestWindow : public GuiTest {
     Q_OBJECT
 public:
-    explicit LoveTestWindow(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
+    void init() override {
+        GuiTest::init();
+        if (QTest::currentTestFailed()) return;
         click(child("Form1", "Button1"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
     }
-    void cleanup() { program_.reset(); }
 
-    void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("text");
-        auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
-        row("Memo1", {32, 8, 473, 65}, qs(love_test::Statements[0]));
-        row("Memo2", {32, 88, 473, 89}, "Заходите на сайт " + qs(settings::HomePageAddress) + ", найдете много интересного!");
-        row("Button1", {32, 200, 81, 25}, "Да, это так");
-        row("Button2", {136, 200, 113, 25}, "Вероятно это так");
-        row("Button3", {272, 200, 97, 25}, "Вряд ли это так");
-        row("Button4", {392, 200, 113, 25}, "Это совсем не так");
-        row("Button5", {32, 240, 97, 25}, "Выход из теста");
-        row("Button7", {160, 240, 129, 25}, "Пройти заново");
-        row("Button6", {320, 240, 129, 25}, "Выход из программы");
-        row("RxSpeedButton1", {480, 240, 25, 25}, {});
-        row("StatusBar1", {0, 283, 536, 19}, {});
-    }
-    void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, text);
-        QWidget* w = child("Form2", qPrintable(name));
-        QVERIFY(w);
-        QCOMPARE(w->geometry(), rect);
-        if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) QCOMPARE(memo->toPlainText(), text);
+    // What the window shows on opening beyond its table: the first statement and a note.
+    void opensOnTheFirstStatementAndTheSiteNote() {
+        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo1")->toPlainText(), qs(love_test::Statements[0]));
+        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(),
+                 "Заходите на сайт " + qs(settings::HomePageAddress) + ", найдете много интересного!");
     }
 
     void frame() {
@@ -65,14 +41,9 @@ private slots:
         QCOMPARE(child("Form2", "client")->size(), QSize(536, 302));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(child("Form2", "Memo1")->font().pixelSize(), 13);
-        QCOMPARE(child("Form2", "Memo2")->font().pixelSize(), 12);
-        QCOMPARE(child("Form2", "Button1")->font().family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(child("Form2", "Button1")->font().pixelSize(), 11);
         QCOMPARE(child("Form2", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);
         QVERIFY(child<QPlainTextEdit>("Form2", "Memo1")->isReadOnly());
         QCOMPARE(panel("Form2", 0), QStringLiteral("Всего вопросов: 14"));
-        QCOMPARE(child("Form2", "StatusBar1")->findChild<QLabel*>("panel1")->width(), 300);
     }
 
     void answerButtonsLeadTheTabOrder() {
@@ -152,10 +123,6 @@ private slots:
         QCOMPARE(state.Score, 8);
         QCOMPARE(panel("Form2", 1), QStringLiteral("Вы отвечаете на вопрос № 3"));
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(LoveTestWindow)

@@ -11,18 +11,12 @@
 
 using namespace harness;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit MainWindowTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
-    }
-    void cleanup() { program_.reset(); }
-
     void splashIsGoneBeforeTheMainWindowShows() {
         QCOMPARE(window("SplashForm"), nullptr);
         QVERIFY(window("Form1")->isVisible());
@@ -35,61 +29,6 @@ private slots:
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    }
-
-    void controls_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("text");
-        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
-        auto row = [](const char* name, QRect rect, QString text) { QTest::newRow(name) << QString(name) << rect << text; };
-        row("Bevel1", {16, 0, 513, 225}, {});
-        row("RxLabel1", {79, 16, 387, 19}, "Мудрые индийцы еще в древности говорили, чтобы");
-        row("RxLabel8", {135, 40, 279, 19}, "добиться успеха нужно познать себя.");
-        row("RxLabel2", {91, 72, 182, 19}, "Сделай первый шаг -");
-        row("RxLabel3", {280, 72, 221, 19}, home);
-        row("Label1", {80, 104, 96, 16}, "Сайт посвящен:");
-        row("RxLabel4", {80, 128, 146, 16}, "психологическим тестам");
-        row("RxLabel5", {80, 152, 71, 16}, "хиромантии");
-        row("RxLabel6", {80, 176, 105, 16}, "и другим темам...");
-        row("RxGIFAnimator1", {392, 192, 25, 25}, {});
-        row("RxLabel7", {416, 192, 91, 24}, "Korvessa");
-        row("Label2", {512, 192, 11, 13}, "tm");
-        row("Button1", {19, 240, 75, 25}, "Первый тест");
-        row("Button2", {115, 240, 75, 25}, "Второй тест");
-        row("Button3", {211, 240, 75, 25}, "Третий тест");
-        row("Button4", {456, 240, 75, 25}, "Выход");
-    }
-    // Labels size themselves to their text: their corner is fixed, their width follows the font.
-    void controls() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, text);
-        QWidget* w = child("Form1", qPrintable(name));
-        QVERIFY(w);
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !text.isEmpty()) {
-            QCOMPARE(w->pos(), rect.topLeft());
-            QCOMPARE(label->text(), text);
-            QVERIFY2(qAbs(w->width() - rect.width()) <= rect.width() / 4 + 4, qPrintable(QString::number(w->width())));
-        } else {
-            QCOMPARE(w->geometry(), rect);
-            if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
-            if (auto* label = qobject_cast<QLabel*>(w); label && !text.isEmpty()) QCOMPARE(label->text(), text);
-        }
-    }
-
-    void fontsAndColours() {
-        auto* title = child<QLabel>("Form1", "RxLabel1");
-        QCOMPARE(title->font().family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(title->font().pixelSize(), 16);
-        auto* step = child<QLabel>("Form1", "RxLabel2");
-        QVERIFY(step->font().bold());
-        QCOMPARE(step->palette().color(QPalette::WindowText), QColor(128, 0, 128));
-        QCOMPARE(child<QLabel>("Form1", "RxLabel4")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        auto* brand = child<QLabel>("Form1", "RxLabel7");
-        QCOMPARE(brand->font().family(), QStringLiteral("Liberation Serif"));
-        QVERIFY(brand->font().bold() && brand->font().italic());
-        QCOMPARE(brand->font().pixelSize(), 21);
     }
 
     void everyTextFitsAndNoLabelOverlapsANeighbour() {
@@ -105,14 +44,6 @@ private slots:
         const QRect bevel = child("Form1", "Bevel1")->geometry();
         for (const QString& a : labels)
             QVERIFY2(bevel.contains(child("Form1", qPrintable(a))->geometry()), qPrintable(a + " leaves the frame"));
-    }
-
-    void tooltipsAndCursorOfLinks() {
-        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
-        QCOMPARE(child("Form1", "RxLabel4")->toolTip(), home + "/psyhology/");
-        QCOMPARE(child("Form1", "RxLabel5")->toolTip(), home + "/hiro/");
-        QCOMPARE(child("Form1", "RxLabel3")->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(child("Form1", "Button3")->toolTip(), QStringLiteral("Пройти тест \"...Ваше сексуальное влечение\""));
     }
 
     void menu() {
@@ -146,7 +77,7 @@ private slots:
         QTest::mouseMove(link, link->rect().center());
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-        const QString home = QString::fromUtf8(settings::HomePageAddress.data(), settings::HomePageAddress.size());
+        const QString home = qs(settings::HomePageAddress);
         QCOMPARE(recorder.urls, QStringList{home + "/psyhology/"});
         QTest::mouseMove(window("Form1"), QPoint(5, 5));
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -177,10 +108,6 @@ private slots:
         QVERIFY(program_->application().isTerminated());
         QVERIFY(!window("Form1")->isVisible());
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(MainWindowTest)

@@ -17,8 +17,6 @@ using namespace harness;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 using sex_test::Letters;
 
 // The option button of option i, from 0.
@@ -26,70 +24,35 @@ QByteArray optionButton(int i) {
     const std::string_view name = sex_test::AnswerButtons[static_cast<size_t>(i)].control;
     return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
 }
-
 QString row(int option) { return QStringLiteral("Memo%1").arg(option + 2); }
 QString questionPanel(int n) { return QStringLiteral("Вы отвечаете на вопрос № %1").arg(n); }
 
 }  // namespace
 
-class SexTestWindow : public QObject {
+class SexTestWindow : public GuiTest {
     Q_OBJECT
 public:
-    explicit SexTestWindow(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
+    void init() override {
+        GuiTest::init();
+        if (QTest::currentTestFailed()) return;
         click(child("Form1", "Button2"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form3")));
     }
-    void cleanup() { program_.reset(); }
 
-    void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("text");
-        auto add = [](const QString& name, QRect rect, QString text) {
-            QTest::newRow(qPrintable(name)) << name << rect << text;
-        };
+    // On opening: the first question, its options in the first rows and the other rows empty.
+    // A letter, sized to its text, never reaches into its row.
+    void opensOnTheFirstQuestion() {
         const sex_test::Question& first = sex_test::Questions[0];
-        add("Label1", {32, 8, 454, 16}, "Такой тест предлагает молодым людям мюнхенское издание \"Браво\"");
-        add("Memo1", {32, 32, 465, 73}, qs(first.text));
+        QCOMPARE(child<QPlainTextEdit>("Form3", "Memo1")->toPlainText(), qs(first.text));
         for (int i = 0; i < 10; ++i) {
-            const int top = 120 + 32 * i;
-            // About 13 wide, and never into the option row at 56.
-            add(QStringLiteral("Label%1").arg(i + 2), {32, top, 56 - 32 - 2, 16}, qs(Letters[i]) + ")");
-            add(row(i), {56, top, 369, 25}, i < 3 ? qs(first.options[i].text) : QString());
-            add(QString::fromLatin1(optionButton(i).constData()), i < 3 ? QRect{430, top, 67, 25} : QRect{432, top, 65, 25},
-                "Вариант " + qs(Letters[i]));
+            QWidget* option = child("Form3", qPrintable(row(i)));
+            QCOMPARE(qobject_cast<QLineEdit*>(option)->text(), i < first.optionCount ? qs(first.options[i].text) : QString());
+            const QRect letter = child("Form3", qPrintable(QStringLiteral("Label%1").arg(i + 2)))->geometry();
+            QVERIFY2(letter.x() + letter.width() <= option->x() - 2, qPrintable(QStringLiteral("%1 wide").arg(letter.width())));
         }
-        add("Button4", {31, 456, 98, 25}, "Выход из теста");
-        add("Button13", {152, 456, 153, 25}, "Пройти заново");
-        add("Button5", {328, 456, 121, 25}, "Выход из программы");
-        add("RxSpeedButton1", {472, 456, 25, 25}, {});
-        add("StatusBar1", {0, 500, 536, 19}, {});
-        add("Panel1", {32, 112, 465, 329}, {});
-        add("Result", {44, 32, 377, 257}, {});
-    }
-    void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, text);
-        QWidget* w = child("Form3", qPrintable(name));
-        QVERIFY(w);
-        if (qobject_cast<QLabel*>(w)) {
-            // Labels take the width of their text; the row gives the room they may take.
-            QCOMPARE(w->pos(), rect.topLeft());
-            QCOMPARE(w->height(), rect.height());
-            QVERIFY2(w->width() <= rect.width(), qPrintable(QStringLiteral("%1 wide").arg(w->width())));
-        } else {
-            QCOMPARE(w->geometry(), rect);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
-        if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), text);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) QCOMPARE(memo->toPlainText(), text);
-        if (auto* line = qobject_cast<QLineEdit*>(w)) QCOMPARE(line->text(), text);
     }
 
     void frame() {
@@ -98,24 +61,12 @@ private slots:
         QCOMPARE(child("Form3", "client")->size(), QSize(536, 519));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(child("Form3", "Label1")->font().pixelSize(), 13);
-        QCOMPARE(child("Form3", "Label2")->font().pixelSize(), 13);
-        QCOMPARE(child("Form3", "Memo1")->font().pixelSize(), 13);
-        QCOMPARE(child("Form3", "Memo2")->font().pixelSize(), 12);
-        QCOMPARE(child("Form3", "Result")->font().pixelSize(), 13);
-        QCOMPARE(child("Form3", "Button1")->font().pixelSize(), 11);
         QVERIFY(child<QPlainTextEdit>("Form3", "Memo1")->isReadOnly());
         QVERIFY(child<QPlainTextEdit>("Form3", "Result")->isReadOnly());
         QCOMPARE(child("Form3", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);
-        auto* result = child<QFrame>("Form3", "Panel1");
-        QVERIFY(result->isHidden());
-        QCOMPARE(result->frameShadow(), QFrame::Raised);
-        QCOMPARE(child("Form3", "Result")->parentWidget(), result);
+        QVERIFY(child("Form3", "Panel1")->isHidden());
         QCOMPARE(panel("Form3", 0), QStringLiteral("Всего вопросов: 20"));
         QCOMPARE(panel("Form3", 1), questionPanel(1));
-        QWidget* bar = child("Form3", "StatusBar1");
-        QCOMPARE(bar->findChild<QLabel*>("panel0")->width(), 160);
-        QCOMPARE(bar->findChild<QLabel*>("panel1")->width(), 280);
     }
 
     void optionButtonsLeadTheTabOrder() {
@@ -252,9 +203,6 @@ private:
             if (form->name() == "Form3") return dynamic_cast<const questionnaires::QuestionnaireForm&>(*form).state();
         throw std::logic_error("no Form3");
     }
-
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(SexTestWindow)
