@@ -50,6 +50,7 @@ public:
     }
     bool terminated() const override { return run_.program->application().isTerminated(); }
     bool helpShown() const override { return run_.rec.helpWindow() && run_.rec.helpWindow()->isVisible(); }
+    std::string focused(const char* form) const override { return run_.rec.focused(form); }
 
 private:
     const Run& run_;
@@ -66,6 +67,10 @@ std::optional<bool> perform(RecordingBackend& rec, const Action& a) {
         case Act::F1: rec.pressF1(a.form); break;
         case Act::Hover: rec.hover(a.form, a.control); break;
         case Act::Leave: rec.leave(a.form, a.control); break;
+        case Act::Space: return rec.pressKey(a.form, platform::KeyEvent::of(platform::Key::Space));
+        case Act::Tab: return rec.pressTab(a.form);
+        case Act::ShiftTab: return rec.pressTab(a.form, true);
+        case Act::Digit: return rec.pressKey(a.form, std::string_view(a.control));
     }
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // Seeded random sequences of user actions on the real windows, offscreen: real mouse clicks on
-// buttons, links and menus, the close box, F1, Enter and Escape, and double clicks. After every
+// buttons, links and menus, the close box, keys to whatever has the focus, and double clicks. After every
 // action each window is compared with the user model. A failing row names its seed; it replays
 // alone with `tst_random_events userActions:seed<N>`.
 
@@ -74,6 +74,10 @@ public:
         QWidget* help = harness::window("helpWindow");
         return help && help->isVisible();
     }
+    std::string focused(const char* form) const override {
+        const QWidget* focus = top(form)->focusWidget();
+        return focus && focus != top(form) ? focus->objectName().toStdString() : std::string();
+    }
 
 private:
     app::Program& program_;
@@ -124,9 +128,22 @@ void perform(const QtScreen& screen, const Action& a) {
             break;
         case Act::Enter:
         case Act::Escape:
+        case Act::Space:
+        case Act::Tab:
+        case Act::ShiftTab:
+        case Act::Digit: {
+            // To whatever has the focus, as the keyboard sends it.
             activate(top);
-            QTest::keyClick(top, a.act == Act::Enter ? Qt::Key_Return : Qt::Key_Escape);
+            QWidget* focus = top->focusWidget() ? top->focusWidget() : top;
+            static const std::map<Act, Qt::Key> keys{{Act::Enter, Qt::Key_Return}, {Act::Escape, Qt::Key_Escape},
+                                                     {Act::Space, Qt::Key_Space},  {Act::Tab, Qt::Key_Tab},
+                                                     {Act::ShiftTab, Qt::Key_Tab}};
+            if (a.act == Act::Digit)
+                QTest::keyClick(focus, static_cast<Qt::Key>(Qt::Key_0 + (a.control[0] - '0')));
+            else
+                QTest::keyClick(focus, keys.at(a.act), a.act == Act::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
             break;
+        }
         case Act::Hover:
         case Act::Leave:
             break;
@@ -134,10 +151,9 @@ void perform(const QtScreen& screen, const Action& a) {
 }
 
 // What a user can reach: the windows on screen. Hovering is left to the recording layer's
-// test; Enter and Escape go only to the About box, the one window with buttons for them.
+// test.
 bool reachableOnScreen(const Model& m, const Action& a) {
-    if (!m.shown(a.form) || a.act == Act::Hover || a.act == Act::Leave) return false;
-    return (a.act != Act::Enter && a.act != Act::Escape) || std::string(a.form) == "Form5";
+    return m.shown(a.form) && a.act != Act::Hover && a.act != Act::Leave;
 }
 
 // Help pages and fresh starts cost a page render or a whole set of windows here; they come up
@@ -152,21 +168,12 @@ double screenWeight(const Model& m, const Action& a) {
 
 }  // namespace
 
-class RandomEventsOnScreen : public QObject {
+class RandomEventsOnScreen : public harness::GuiTest {
     Q_OBJECT
 public:
-    explicit RandomEventsOnScreen(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void initTestCase() {
-        // The offscreen platform says so at every window shown; it is noise here.
-        previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-            previousHandler(type, context, text);
-        });
-    }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
-
     void userActions_data() {
         QTest::addColumn<int>("seed");
         for (int seed = 1; seed <= SeedCount; ++seed) QTest::newRow(qPrintable(QStringLiteral("seed%1").arg(seed))) << seed;
@@ -179,8 +186,7 @@ private slots:
         std::vector<std::pair<Action, bool>> history;
         std::vector<Action> candidates;
         std::vector<double> weights;
-        auto program = start();
-        auto screen = std::make_unique<QtScreen>(*program);
+        auto screen = std::make_unique<QtScreen>(*program_);
         Model model;
         int runs = 1;
 
@@ -242,9 +248,9 @@ private slots:
 
             if (model.terminated) {
                 screen.reset();
-                program.reset();
-                program = start();
-                screen = std::make_unique<QtScreen>(*program);
+                program_.reset();
+                program_ = restart();
+                screen = std::make_unique<QtScreen>(*program_);
                 model = Model{};
                 ++runs;
             }
@@ -253,8 +259,7 @@ private slots:
 
     // Found by the sequences: the main window under the About box took F1 and opened help.
     void blockedMainWindowTakesNoShortcut() {
-        auto program = start();
-        QtScreen screen(*program);
+        QtScreen screen(*program_);
         chooseMenu(screen.top("Form1"), "N6");
         QVERIFY(screen.shown("Form5"));
         activate(screen.top("Form1"));
@@ -269,15 +274,14 @@ private slots:
     }
 
 private:
-    std::unique_ptr<app::Program> start() {
+    // A fresh program once the last one has ended: restarts come often, so nothing waits for
+    // the window to be exposed.
+    std::unique_ptr<app::Program> restart() {
         auto program = std::make_unique<app::Program>(backend_);
         program->application().mainForm()->show();
         QCoreApplication::processEvents();
         return program;
     }
-
-    platform::Backend& backend_;
-    static inline QtMessageHandler previousHandler = nullptr;
 };
 
 LADORIS_QTEST_MAIN(RandomEventsOnScreen)

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,16 +46,18 @@ using platform::colors::Black;
 using platform::colors::Blue;
 using platform::colors::Navy;
 
-enum class Act { Click, Menu, CloseBox, F1, Hover, Leave, Enter, Escape };
+// Keys go to whatever has the focus in the window.
+enum class Act { Click, Menu, CloseBox, F1, Hover, Leave, Enter, Escape, Space, Tab, ShiftTab, Digit };
 
 struct Action {
     Act act;
     const char* form;
-    const char* control = "";  // none for the close box, F1, Enter and Escape
+    const char* control = "";  // the digit for Digit; none for the close box and the other keys
 };
 
 inline std::string describe(const Action& a) {
-    static const char* const names[] = {"click", "menu", "close box", "F1", "hover", "leave", "Enter", "Escape"};
+    static const char* const names[] = {"click", "menu", "close box", "F1", "hover", "leave", "Enter", "Escape",
+                                        "Space", "Tab", "Shift+Tab", "key"};
     std::string out = std::string(names[static_cast<int>(a.act)]) + " " + a.form;
     if (*a.control) out += std::string(".") + a.control;
     return out;
@@ -94,6 +98,15 @@ inline const QuizInfo& info(Quiz q) {
         case Quiz::Drive: return drive;
     }
     return love;
+}
+
+inline std::span<const questionnaires::AnswerButton> answerButtonsOf(Quiz q) {
+    switch (q) {
+        case Quiz::Love: return love_test::AnswerButtons;
+        case Quiz::Sex: return sex_test::AnswerButtons;
+        case Quiz::Drive: return drive_test::AnswerButtons;
+    }
+    return {};
 }
 
 // "Ты и секс": the table question on screen after the given number of presses.
@@ -182,6 +195,8 @@ public:
     virtual const questionnaires::QuestionnaireState& state(const char* form) const = 0;
     virtual bool terminated() const = 0;
     virtual bool helpShown() const = 0;
+    // The control with the keyboard focus in the window, "" for none.
+    virtual std::string focused(const char* form) const = 0;
 };
 
 struct Link {
@@ -202,6 +217,8 @@ public:
     std::array<QuizState, 3> quizzes{};
     std::array<Color, Links.size()> linkColors{Navy, Navy, Navy, Navy, Navy, Navy, Navy};
     std::vector<std::string> urls;  // "address owner FormN", opened by the last action
+    // The control with the keyboard focus in each window, "" for the window itself.
+    std::map<std::string, std::string> focus{{"Form1", "Button1"}};
 
     QuizState& quiz(Quiz q) { return quizzes[static_cast<size_t>(q)]; }
     const QuizState& quiz(Quiz q) const { return quizzes[static_cast<size_t>(q)]; }
@@ -224,17 +241,78 @@ public:
         return std::nullopt;
     }
 
+    // Tab and Shift+Tab walk the buttons in the order of the table, then the links.
+    static std::vector<std::string> tabChain(const std::string& form) {
+        if (form == "Form1") return {"Button1", "Button2", "Button3", "Button4", "RxLabel3", "RxLabel4", "RxLabel5", "RxLabel6"};
+        if (form == "Form5") return {"Button1", "RxLabel2", "RxLabel4", "RxLabel5"};
+        for (Quiz q : AllQuizzes) {
+            const QuizInfo& qi = info(q);
+            if (form != qi.form) continue;
+            std::vector<std::string> chain(qi.answerKeys.begin(), qi.answerKeys.end());
+            chain.insert(chain.end(), {qi.exitTest, qi.restart, qi.exitProgram});
+            return chain;
+        }
+        return {};
+    }
+    bool enabled(const std::string& form, const std::string& control) const {
+        if (auto q = quizOf(form)) {
+            const QuizState& s = quiz(*q);
+            const auto& keys = info(*q).answerKeys;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (control == keys[i]) return s.running && static_cast<int>(i) < optionCount(*q, s.pressed);
+        }
+        return true;
+    }
+    std::string focused(const std::string& form) const {
+        auto it = focus.find(form);
+        return it == focus.end() ? std::string() : it->second;
+    }
+
+    // The button or link a key presses: the focused one for Enter and Space, else the window's
+    // default or cancel button (the About box's "ОК"), or the answer of a digit.
+    std::optional<std::string> keyTarget(const Action& a) const {
+        const std::string form = a.form, focus = focused(form);
+        const bool onPressable = !focus.empty();
+        switch (a.act) {
+            case Act::Enter:
+                if (onPressable) return focus;
+                if (form == "Form5") return "Button1";
+                return std::nullopt;
+            case Act::Space:
+                return onPressable ? std::optional<std::string>(focus) : std::nullopt;
+            case Act::Escape:
+                return form == "Form5" ? std::optional<std::string>("Button1") : std::nullopt;
+            case Act::Digit:
+                if (auto q = quizOf(form)) {
+                    const auto& buttons = answerButtonsOf(*q);
+                    for (const auto& b : buttons)
+                        if (b.key == a.control) return std::string(b.control);
+                }
+                return std::nullopt;
+            default:
+                return std::nullopt;
+        }
+    }
+
     // Whether the action reaches the program at all.
     bool accepts(const Action& a) const {
+        // The pointer leaving a link gives back its resting look, whatever the window's state.
+        if (a.act == Act::Leave) return !terminated;
         if (!takesInput(a.form)) return false;
         const std::string form = a.form;
         switch (a.act) {
             case Act::CloseBox:
             case Act::F1:
+            case Act::Tab:
+            case Act::ShiftTab:
                 return true;
             case Act::Enter:
             case Act::Escape:
-                return form == "Form5";  // the only window with default and cancel buttons
+            case Act::Space:
+            case Act::Digit: {
+                const auto target = keyTarget(a);
+                return target && enabled(form, *target);
+            }
             default:
                 break;
         }
@@ -251,11 +329,28 @@ public:
     bool apply(const Action& a) {
         urls.clear();
         if (!accepts(a)) return false;
+        if (a.act == Act::Tab || a.act == Act::ShiftTab) {
+            moveFocus(a.form, a.act == Act::Tab);
+            return true;
+        }
+        if (auto target = keyTarget(a)) {
+            // A key presses the button or follows the link without moving the focus.
+            press(Action{Act::Click, a.form, target->c_str()});
+            return true;
+        }
+        // A mouse click leaves the focus on a button, never on a link.
+        if (a.act == Act::Click && std::string(a.control).rfind("Button", 0) == 0) focus[a.form] = a.control;
+        press(a);
+        return true;
+    }
+
+private:
+    void press(const Action& a) {
         const std::string form = a.form, c = a.control;
         if (a.act == Act::Hover || a.act == Act::Leave) {
             for (size_t i = 0; i < Links.size(); ++i)
                 if (form == Links[i].form && c == Links[i].control) linkColors[i] = a.act == Act::Hover ? Blue : Navy;
-            return true;
+            return;
         }
         if (form == "Form1") {
             if (a.act == Act::CloseBox || c == "Button4" || c == "N3") terminate();
@@ -264,13 +359,13 @@ public:
             else if (c == "Button2" || c == "N21") openQuiz(Quiz::Sex);
             else if (c == "Button3" || c == "N2") openQuiz(Quiz::Drive);
             else if (c == "N8") help(0);
-            else if (c == "N6") about = true;
+            else if (c == "N6") show("Form5");
             else if (c == "RxLabel3" || c == "N5") url(home(), "Form1");
             else if (c == "RxLabel4") url(home() + "/psyhology/", "Form1");
             else if (c == "RxLabel5") url(home() + "/hiro", "Form1");
             else if (c == "RxLabel6") url(home() + "/", "Form1");
         } else if (form == "Form5") {
-            if (a.act == Act::F1) return true;  // the About box has no help topic
+            if (a.act == Act::F1) return;  // the About box has no help topic
             if (a.act != Act::Click || c == "Button1") about = false;
             else if (c == "RxLabel2") url(home() + "/psyhology/ladoris.html", "Form5");
             else if (c == "RxLabel4") url("mailto:" + std::string(settings::ContactEmailAddress), "Form5");
@@ -278,15 +373,62 @@ public:
         } else if (auto q = quizOf(form)) {
             const QuizInfo& qi = info(*q);
             if (a.act == Act::F1 || c == "RxSpeedButton1") help(qi.helpContext);
-            else if (a.act == Act::CloseBox || c == qi.exitTest) open.reset();
-            else if (c == qi.exitProgram) terminate();
-            else if (c == qi.restart) restart(*q);
-            else
+            else if (a.act == Act::CloseBox || c == qi.exitTest) {
+                open.reset();
+                show("Form1");
+            } else if (c == qi.exitProgram) terminate();
+            else if (c == qi.restart) {
+                restart(*q);
+                focusFirst(form);
+            } else
                 for (size_t i = 0; i < qi.answerKeys.size(); ++i)
-                    if (c == qi.answerKeys[i]) press(*q, static_cast<int>(i) + 1);
+                    if (c == qi.answerKeys[i]) answer(*q, static_cast<int>(i) + 1);
         }
-        return true;
     }
+
+    // Opening a window puts the focus on the first control of its tab chain that is enabled.
+    void show(const std::string& form) {
+        if (form == "Form5") about = true;
+        focusFirst(form);
+    }
+    void focusFirst(const std::string& form) {
+        for (const std::string& c : tabChain(form))
+            if (enabled(form, c)) {
+                focus[form] = c;
+                return;
+            }
+        focus[form] = "";
+    }
+    void moveFocus(const std::string& form, bool forward) {
+        const std::vector<std::string> chain = tabChain(form);
+        std::vector<std::string> usable;
+        for (const std::string& c : chain)
+            if (enabled(form, c)) usable.push_back(c);
+        if (usable.empty()) return;
+        const auto at = std::find(usable.begin(), usable.end(), focused(form));
+        size_t next = 0;
+        if (at == usable.end()) next = forward ? 0 : usable.size() - 1;
+        else next = (static_cast<size_t>(at - usable.begin()) + (forward ? 1 : usable.size() - 1)) % usable.size();
+        focus[form] = usable[next];
+    }
+    // A disabled control hands the focus on to the next enabled one of the chain.
+    void handOnFocus(const std::string& form) {
+        const std::string current = focused(form);
+        if (current.empty() || enabled(form, current)) return;
+        const std::vector<std::string> chain = tabChain(form);
+        const auto at = std::find(chain.begin(), chain.end(), current);
+        const size_t start = at == chain.end() ? 0 : static_cast<size_t>(at - chain.begin()) + 1;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const std::string& c = chain[(start + i) % chain.size()];
+            if (enabled(form, c)) {
+                focus[form] = c;
+                return;
+            }
+        }
+        focus[form] = "";
+    }
+
+public:
 
     // Every difference between the screen and the model, one line each. The colour of the
     // links follows the mouse, which only the recording layer's test moves on its own.
@@ -308,6 +450,9 @@ public:
         expect(testsShown <= 1, "more than one test window open");
         if (!terminated) expect(screen.shown("Form1") == (testsShown == 0), "the main window is shown exactly while no test is");
         expectEq(screen.helpShown(), helpShown, "help window shown");
+        // Never a trap: the window that takes input has its focus where the keys expect it.
+        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+            if (takesInput(form)) expectEq(screen.focused(form), focused(form), std::string(form) + " focus");
         for (size_t i = 0; linkColours && i < Links.size(); ++i)
             expectEq(screen.color(Links[i].form, Links[i].control), linkColors[i],
                      std::string(Links[i].form) + "." + Links[i].control + " colour");
@@ -330,6 +475,7 @@ private:
     void openQuiz(Quiz q) {
         open = q;
         restart(q);
+        focusFirst(info(q).form);
     }
     void restart(Quiz q) {
         QuizState& s = quiz(q);
@@ -337,7 +483,7 @@ private:
         s.pressed = 0;
         s.score = 0;
     }
-    void press(Quiz q, int code) {
+    void answer(Quiz q, int code) {
         QuizState& s = quiz(q);
         const int before = s.score;
         s.score += points(q, s.pressed, code);
@@ -346,6 +492,7 @@ private:
         s.running = s.pressed < info(q).presses;
         // Panel 2 shows the points before the answer just given, and the total at the end.
         s.panel2 = "Очки: " + std::to_string(s.running ? before : s.score);
+        handOnFocus(info(q).form);
     }
 
     static std::string str(bool b) { return b ? "true" : "false"; }
@@ -431,7 +578,10 @@ inline const std::vector<Action>& allActions() {
             v.push_back({Act::Leave, l.form, l.control});
         }
         for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
-            for (Act act : {Act::CloseBox, Act::F1, Act::Enter, Act::Escape}) v.push_back({act, form});
+            for (Act act : {Act::CloseBox, Act::F1, Act::Enter, Act::Escape, Act::Space, Act::Tab, Act::ShiftTab})
+                v.push_back({act, form});
+        for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
+            for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) v.push_back({Act::Digit, form, digit});
         for (Quiz q : AllQuizzes) {
             const QuizInfo& qi = info(q);
             for (const char* key : qi.answerKeys) v.push_back({Act::Click, qi.form, key});
@@ -449,6 +599,12 @@ inline double weight(const Model& m, const Action& a) {
     if (!m.accepts(a)) return 0;
     const std::string c = a.control;
     if (a.act == Act::Hover || a.act == Act::Leave) return 0.5;
+    if (a.act == Act::Tab || a.act == Act::ShiftTab) return 2;
+    // Keys that press what has the focus: as often as a click on it.
+    if (a.act == Act::Enter || a.act == Act::Space || a.act == Act::Digit || a.act == Act::Escape) {
+        const auto target = m.keyTarget(a);
+        return target ? weight(m, Action{Act::Click, a.form, target->c_str()}) : 0;
+    }
     if (auto q = m.quizOf(a.form)) {
         const QuizInfo& qi = info(*q);
         if (std::find_if(qi.answerKeys.begin(), qi.answerKeys.end(), [&](const char* k) { return c == k; }) !=

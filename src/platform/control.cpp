@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/rules.h"
 
@@ -50,9 +51,9 @@ void Control::fire(const std::function<void()>& handler) {
 
 void Control::click() { fire(onClick); }
 void Control::mouseMove() { fire(onMouseMove); }
-// Leaving gives back the resting look, so it is never refused.
+// Leaving gives back the resting look, so even a blocked or hidden window takes it.
 void Control::mouseLeave() {
-    if (onMouseLeave) onMouseLeave();
+    if (onMouseLeave && !form_.app().isTerminated()) onMouseLeave();
 }
 
 }  // namespace platform

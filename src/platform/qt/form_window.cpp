@@ -115,4 +115,20 @@ void FormImpl::setTabOrder() {
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// Qt gives a clicked widget the focus before any event filter sees the click: while blocked,
+// the window's controls take no focus at all.
+void FormImpl::setBlocked(bool blocked) {
+    if (blocked == !focusWhileFree_.empty()) return;
+    for (const auto& [name, control] : controls_) {
+        QWidget* w = control->widget();
+        if (blocked) {
+            focusWhileFree_[name] = w->focusPolicy();
+            w->setFocusPolicy(Qt::NoFocus);
+        } else {
+            w->setFocusPolicy(focusWhileFree_.at(name));
+        }
+    }
+    if (!blocked) focusWhileFree_.clear();
+}
+
 }  // namespace platform::qt

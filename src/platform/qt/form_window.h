@@ -39,7 +39,7 @@ public:
     bool isVisible() const override { return window_->isVisible(); }
     // Input to a blocked window is swallowed by the backend's event filter, which asks the
     // form; the window keeps its normal look.
-    void setBlocked(bool) override {}
+    void setBlocked(bool blocked) override;
     std::string focusedControl() const override;
     void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
     void bringToFront() override {
@@ -64,6 +64,7 @@ private:
     FormWidget* window_ = nullptr;
     QWidget* client_ = nullptr;
     std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
+    std::map<std::string, Qt::FocusPolicy, std::less<>> focusWhileFree_;  // while blocked
     MenuItems menuItems_;
 };
 

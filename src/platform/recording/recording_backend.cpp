@@ -281,7 +281,8 @@ void RecordingBackend::pressCloseBox(std::string_view form) {
 
 bool RecordingBackend::pressKey(std::string_view form, const KeyEvent& key) {
     const FormImpl& f = impl(form);
-    if (quit_ || !f.isVisible()) return false;
+    // A blocked window swallows the key: it is not taken.
+    if (quit_ || !f.form().acceptsInput()) return false;
     return f.form().keyPressed(key);
 }
 
