@@ -22,18 +22,12 @@ const questionnaires::QuestionnaireState& stateOf(app::Program& program, int ind
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public GuiTest {
     Q_OBJECT
 public:
-    explicit DesktopTest(platform::Backend& backend) : backend_(backend) {}
+    using GuiTest::GuiTest;
 
 private slots:
-    void init() {
-        program_ = startProgram(backend_);
-        QVERIFY(program_);
-    }
-    void cleanup() { program_.reset(); }
-
     void accessibleNamesAndRoles_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("name");
@@ -56,12 +50,20 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), accessibleName);
     }
 
-    void statusPanelsAreNamed() {
+    // A panel reads what it shows; its table name only describes it.
+    void statusPanelsReadTheirTextAndAreDescribed() {
         click(child("Form1", "Button1"));
         QWidget* bar = child("Form2", "StatusBar1");
-        QStringList names;
-        for (int i = 0; i < 3; ++i) names << accessible(bar->findChild<QLabel*>(QStringLiteral("panel%1").arg(i)))->text(QAccessible::Name);
-        QCOMPARE(names, (QStringList{"Всего вопросов", "Номер вопроса", "Очки"}));
+        QStringList names, descriptions;
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface* panel = accessible(bar->findChild<QLabel*>(QStringLiteral("panel%1").arg(i)));
+            names << panel->text(QAccessible::Name);
+            descriptions << panel->text(QAccessible::Description);
+            QVERIFY(panel->textInterface());
+            QCOMPARE(panel->textInterface()->text(0, -1), names.last());
+        }
+        QCOMPARE(names, (QStringList{"Всего вопросов: 14", "Вы отвечаете на вопрос № 1", ""}));
+        QCOMPARE(descriptions, (QStringList{"Всего вопросов", "Номер вопроса", "Очки"}));
     }
 
     void linkLabelIsPressedThroughItsAccessibleAction() {
@@ -171,10 +173,6 @@ private slots:
         QCOMPARE(text, QColor(0, 0, 0));
         QVERIFY2(window.lightness() > 200, qPrintable(window.name()));
     }
-
-private:
-    platform::Backend& backend_;
-    std::unique_ptr<app::Program> program_;
 };
 
 LADORIS_QTEST_MAIN(DesktopTest)

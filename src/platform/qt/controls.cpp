@@ -10,6 +10,7 @@
 
 #include "platform/form.h"
 #include "platform/rules.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/widgets.h"
@@ -55,7 +56,7 @@ class LabelControl : public QtControl {
 public:
     LabelControl(const ControlSpec& c, const ControlContext& context) : LabelControl(c, new QLabel(context.parent)) {}
 
-    void setText(std::string_view text) override { label_->setText(qs(text)); }
+    void setText(std::string_view text) override { accessibility::setText(label_, qs(text)); }
     std::string text() const override { return str(label_->text()); }
 
 protected:
@@ -218,7 +219,7 @@ public:
     StatusBarControl(const ControlSpec& c, const ControlContext& context) : StatusBarControl(c, new StatusBar(context.parent, c.panels)) {}
 
     void setPanelText(int panel, std::string_view text) override {
-        if (QLabel* label = bar_->panel(panel)) label->setText(qs(text));
+        if (QLabel* label = bar_->panel(panel)) accessibility::setText(label, qs(text));
     }
     std::string panelText(int panel) const override {
         QLabel* label = bar_->panel(panel);
@@ -229,7 +230,7 @@ protected:
     // One name for each panel, separated by '|'.
     void setAccessibleNames(const std::string& names) override {
         const QStringList list = qs(names).split(QLatin1Char('|'));
-        for (int i = 0; i < bar_->count() && i < list.size(); ++i) bar_->panel(i)->setAccessibleName(list[i]);
+        for (int i = 0; i < bar_->count() && i < list.size(); ++i) accessibility::setName(bar_->panel(i), list[i]);
     }
     Rect placement(const ControlSpec& c, Size client) const override { return statusBarRect(c, client); }
 
@@ -274,7 +275,7 @@ Size QtControl::measureText(std::string_view text) const {
     return {size.width(), size.height()};
 }
 
-void QtControl::setAccessibleNames(const std::string& names) { widget_->setAccessibleName(qs(names)); }
+void QtControl::setAccessibleNames(const std::string& names) { accessibility::setName(widget_, qs(names)); }
 
 void QtControl::applySpec(const ControlSpec& c, const ControlContext& context) {
     QWidget* w = widget_;

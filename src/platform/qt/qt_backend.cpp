@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/help_window.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/common.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_help_window.h"
@@ -120,6 +121,7 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
 QtBackend::QtBackend(int& argc, char** argv) : d(std::make_unique<Private>(argc, argv)) {
     QApplication::setStyle(new Style);
     LinkLabel::installAccessibility();
+    accessibility::install();
     QApplication::setQuitOnLastWindowClosed(false);
     d->app.installEventFilter(d.get());
 }

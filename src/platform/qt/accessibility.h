@@ -1,0 +1,26 @@
+#pragma once
+
+// What screen readers get from the Qt windows beyond Qt's own defaults: every control reads
+// what it shows, a name from the window's table stands beside that text rather than in its
+// place, and a text that changes is told.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace platform::qt::accessibility {
+
+// Windows read as windows or dialogs, status bars as status bars, and labels, status panels
+// among them, give their text through the text interface too.
+void install();
+
+// A name the window's table gives a control. A text box keeps it as its name, its contents
+// being its text; a control whose name is what it shows (a label, a panel, a captioned
+// button) keeps that name and takes the table's one as its description.
+void setName(QWidget* widget, const QString& name);
+
+// A label's new text, told to screen readers as a text and a name change.
+void setText(QLabel* label, const QString& text);
+
+}  // namespace platform::qt::accessibility
