@@ -40,6 +40,18 @@ public:
     virtual Size measureText(std::string_view text) const = 0;
 };
 
+// A menu item: a control to its form, with no panels, focus, place or text measure of its
+// own on screen.
+class MenuItemBackend : public ControlBackend {
+public:
+    void setPanelText(int, std::string_view) override {}
+    std::string panelText(int) const override { return {}; }
+    void setFocus() override {}
+    Rect geometry() const override { return {}; }
+    void setGeometry(Rect) override {}
+    Size measureText(std::string_view) const override { return {}; }
+};
+
 class FormBackend {
 public:
     virtual ~FormBackend() = default;

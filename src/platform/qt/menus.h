@@ -19,7 +19,7 @@ namespace platform::qt {
 
 // An item, or a submenu through the action that opens it. It has no place, focus or colour
 // of its own on screen.
-class MenuItem : public ControlBackend {
+class MenuItem : public MenuItemBackend {
 public:
     explicit MenuItem(QAction* action) : action_(action) {}
 
@@ -31,12 +31,6 @@ public:
     bool isEnabled() const override;
     void setVisible(bool visible) override;
     bool isVisible() const override;
-    void setPanelText(int, std::string_view) override {}
-    std::string panelText(int) const override { return {}; }
-    void setFocus() override {}
-    Rect geometry() const override { return {}; }
-    void setGeometry(Rect) override {}
-    Size measureText(std::string_view) const override { return {}; }
 
 private:
     QAction* action_;

@@ -20,7 +20,7 @@ namespace platform::win32 {
 class MenuBar;
 
 // A menu item, or a menu of items.
-class MenuItem : public ControlBackend {
+class MenuItem : public MenuItemBackend {
 public:
     MenuItem(MenuBar& bar, const MenuSpec& spec, UINT id, HMENU menu);
 
@@ -32,13 +32,6 @@ public:
     bool isEnabled() const override { return enabled_; }
     void setVisible(bool visible) override;
     bool isVisible() const override { return visible_; }
-    void setPanelText(int, std::string_view) override {}
-    std::string panelText(int) const override { return {}; }
-    // A menu item has neither focus nor a place of its own.
-    void setFocus() override {}
-    Rect geometry() const override { return {}; }
-    void setGeometry(Rect) override {}
-    Size measureText(std::string_view) const override { return {}; }
 
     const MenuSpec& spec() const { return spec_; }
 
