@@ -1,6 +1,7 @@
 // The About box (Form5): its links, their colours, and how it closes.
 
 #include "program_fixture.h"
+#include "test_rows.h"
 
 using platform::colors::Blue;
 using platform::colors::Navy;
@@ -20,8 +21,10 @@ protected:
     }
 };
 
+using test_rows::PrintTo;
+
 struct LinkCase {
-    const char* label;
+    const char* name;
     std::string address;
 };
 
@@ -29,7 +32,7 @@ class AboutLink : public AboutBox, public ::testing::WithParamInterface<LinkCase
 
 TEST_P(AboutLink, opensItsAddressWithTheBoxAsOwnerAndTheBoxStaysOpen) {
     rec.clearLog();
-    ASSERT_TRUE(rec.click("Form5", GetParam().label));
+    ASSERT_TRUE(rec.click("Form5", GetParam().name));
     EXPECT_EQ(rec.log(), std::vector<std::string>{"url " + GetParam().address + " owner Form5"});
     expectOpenOverTheMainWindow();
 }
@@ -39,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkCase{"RxLabel2", std::string(settings::HomePageAddress) + "/psyhology/ladoris.html"},
                       LinkCase{"RxLabel4", "mailto:" + std::string(settings::ContactEmailAddress)},
                       LinkCase{"RxLabel5", std::string(settings::HomePageAddress)}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AboutHover : public AboutBox, public ::testing::WithParamInterface<const char*> {};
 

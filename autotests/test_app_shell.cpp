@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "program_fixture.h"
+#include "test_rows.h"
 
 using platform::colors::Blue;
 using platform::colors::Navy;
@@ -35,6 +36,8 @@ TEST(StartUp, buildsWindowsInOrderBehindTheSplash) {
     EXPECT_EQ(program.application().title(), "Ладорис: тесты о любви.");
     EXPECT_EQ(program.application().mainForm(), &rec.form("Form1"));
 }
+
+using test_rows::PrintTo;
 
 struct OpenCase {
     const char* name;

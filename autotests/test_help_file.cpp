@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "help/help_file.h"
+#include "test_rows.h"
 
 using help::Problem;
 using platform::HelpBlock;
@@ -64,6 +65,8 @@ TEST(ShippedHelpFile, hasTheContentsAndEveryTopicTheProgramAsksFor) {
             << "the contents page links to " << link;
     }
 }
+
+using test_rows::PrintTo;
 
 struct BadFile {
     const char* name;

@@ -20,6 +20,7 @@
 #include "help_promises.h"
 #include "platform/recording/recording_backend.h"
 #include "questionnaires/questionnaire.h"
+#include "test_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,8 @@ protected:
     platform::recording::RecordingBackend rec;
     std::unique_ptr<app::Program> program;
 };
+
+using test_rows::PrintTo;
 
 struct BadFile {
     const char* name;

@@ -9,6 +9,7 @@
 
 #include "help/help_viewer.h"
 #include "platform/recording/recording_backend.h"
+#include "test_rows.h"
 
 namespace fs = std::filesystem;
 using platform::recording::RecordingHelpWindow;
@@ -145,6 +146,8 @@ TEST_F(HelpViewerTest, theSameRequestTwiceIsOneStep) {
     viewer.showTopic(100);
     EXPECT_FALSE(window().canGoBack());
 }
+
+using test_rows::PrintTo;
 
 struct LinkCase {
     const char* name;
