@@ -46,7 +46,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         ${PROJECT_SOURCE_DIR}/autotests/qt_harness.h)
     set_target_properties(ladoris_check_installed PROPERTIES AUTOMOC ON)
     target_include_directories(ladoris_check_installed PRIVATE ${PROJECT_SOURCE_DIR}/autotests)
-    target_link_libraries(ladoris_check_installed PRIVATE ladoris_forms ladoris_platform_qt Qt6::Widgets Qt6::Test)
+    target_link_libraries(ladoris_check_installed PRIVATE ladoris_app ladoris_platform_qt Qt6::Widgets Qt6::Test)
 endif()
 
 include(CPack)
