@@ -38,14 +38,46 @@ inline bool webOrMail(std::string_view link) {
     return false;
 }
 
+inline size_t characters(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Reading one topic alone must accept and refuse the same files and give that topic as the whole
+// file's reading does, with every other topic's title and nothing of its text.
+inline std::string brokenOneTopicPromise(std::string_view text, const help::ParseResult& whole) {
+    const int context = whole.document ? whole.document->topics().back().context : 100;
+    const help::ParseResult one = help::parse(text, context);
+    if (!whole.document) {
+        if (one.document) return "reading one topic accepts a file the whole reading refuses";
+        if (one.error.kind != whole.error.kind || one.error.line != whole.error.line)
+            return "reading one topic refuses a file for another reason";
+        return {};
+    }
+    if (!one.document) return "reading one topic refuses a file the whole reading accepts";
+    const auto& all = whole.document->topics();
+    const auto& read = one.document->topics();
+    if (read.size() != all.size()) return "reading one topic finds another number of topics";
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (read[i].context != all[i].context || read[i].title != all[i].title) return "reading one topic changes a title";
+        if (all[i].context == context ? read[i].blocks != all[i].blocks || read[i].cut != all[i].cut
+                                      : !read[i].blocks.empty())
+            return "reading one topic changes what the topics hold";
+    }
+    return {};
+}
+
 // The first promise the parser breaks on this input, or an empty string.
 inline std::string brokenPromise(std::string_view text) {
     const help::ParseResult result = help::parse(text);
+    if (std::string broken = brokenOneTopicPromise(text, result); !broken.empty()) return broken;
     if (!result.document) {
         if (result.error.message.empty()) return "a refused file is refused without a reason";
         if (result.error.line < 0) return "a refusal names a negative line";
     } else {
         const help::Document& doc = *result.document;
+        if (doc.topics().size() > help::MaxTopics) return "more topics than a file may have";
         if (!validUtf8(text)) return "a file that is not UTF-8 loaded";
         if (doc.topics().empty()) return "a document without topics";
         if (doc.contents().context != help::ContentsContext || doc.find(help::ContentsContext) != &doc.contents())
@@ -57,6 +89,11 @@ inline std::string brokenPromise(std::string_view text) {
             if (doc.find(topic.context) != &topic) return "find() misses a topic";
             if (topic.title.empty()) return "a topic without a title";
             if (topic.blocks.empty()) return "a topic without text";
+            if (characters(topic.title) > help::MaxTitleLength + 1) return "a title past its limit";
+            if (topic.blocks.size() > help::MaxTopicBlocks) return "a topic with more blocks than its limit";
+            size_t spans = 0;
+            for (const platform::HelpBlock& block : topic.blocks) spans += block.spans.size();
+            if (spans > help::MaxTopicSpans) return "a topic with more spans than its limit";
             for (const platform::HelpBlock& block : topic.blocks) {
                 if (block.spans.empty()) return "an empty block";
                 for (const platform::HelpSpan& span : block.spans) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +61,7 @@ TEST(ShippedHelpFile, hasTheContentsAndEveryTopicTheProgramAsksFor) {
         ASSERT_NE(topic, nullptr) << context;
         EXPECT_NE(topic->title.find(title), std::string::npos) << topic->title;
         EXPECT_GE(topic->blocks.size(), 3u) << context;
+        EXPECT_FALSE(topic->cut) << context << " is well within the limits";
         const std::string link = "topic:" + std::to_string(context);
         EXPECT_NE(std::find(fromContents.begin(), fromContents.end(), link), fromContents.end())
             << "the contents page links to " << link;
@@ -103,6 +105,13 @@ TEST_P(BadFiles, reportTheProblemAndItsLine) {
 using namespace std::string_literals;
 const std::string Contents = "=== contents | Содержание\nтекст\n";
 
+// The contents and as many more topics.
+std::string withTopics(size_t more) {
+    std::string text = Contents;
+    for (size_t n = 1; n <= more; ++n) text += "=== " + std::to_string(n) + " | Тема\nтекст\n";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Parse, BadFiles,
     ::testing::Values(
@@ -127,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"surrogate", Contents + "\xED\xA0\x80\n", Kind::InvalidUtf8, 3},
         BadFile{"pastU10FFFF", Contents + "\xF4\x90\x80\x80\n", Kind::InvalidUtf8, 3},
         BadFile{"noContents", "=== 100 | Главное окно\nтекст\n", Kind::NoContents, 0},
+        BadFile{"tooManyTopics", withTopics(help::MaxTopics), Kind::TooManyTopics, 2 * int(help::MaxTopics) + 1},
         BadFile{"linkToUnknownTopic", "=== contents | С\n\n[см. раздел дальше](topic:999)\n", Kind::UnknownLinkTarget, 3,
                 true},
         BadFile{"malformedTopicLink", "=== contents | С\n[см. раздел дальше](topic:12a)\n", Kind::UnknownLinkTarget, 2,
@@ -210,11 +220,116 @@ class Pathological : public ::testing::TestWithParam<const char*> {};
 TEST_P(Pathological, parsesInLinearTime) {
     std::string line;
     while (line.size() < 1024 * 1024) line += GetParam();
-    const help::ParseResult result = help::parse("=== contents | С\n" + line + "\n");
-    ASSERT_TRUE(result.document) << result.error.describe();
-    const std::string shown = joined(result.document->contents().blocks.at(0).spans);
+    const std::string shown = joined(help::parseInline(line));
     EXPECT_EQ(shown.size(), line.size());
     EXPECT_TRUE(shown == line) << "the text comes back changed";
+    const help::ParseResult result = help::parse("=== contents | С\n" + line + "\n");
+    ASSERT_TRUE(result.document) << result.error.describe();
+    EXPECT_TRUE(result.document->contents().cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parse, Pathological, ::testing::Values("[", "](", "*", "[a](", "[a](b", "** a"));
+
+// The worst files the parser accepts, each as large as a help file may be: topic 100 keeps to
+// the limits whatever the file holds, says when it is cut, and reads the same whether the whole
+// file is read or that topic alone.
+struct LargeTopic {
+    const char* name;
+    std::string text;
+    bool cut;
+};
+
+std::string filled(const std::string& header, const std::string& piece, const std::string& tail = {}) {
+    std::string text = Contents + header;
+    while (text.size() + piece.size() + tail.size() <= 1024 * 1024) text += piece;
+    return text + tail;
+}
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+size_t characters(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+class LargeTopics : public ::testing::TestWithParam<LargeTopic> {};
+
+TEST_P(LargeTopics, keepWithinTheLimits) {
+    const LargeTopic& c = GetParam();
+    const help::ParseResult whole = help::parse(c.text);
+    ASSERT_TRUE(whole.document) << whole.error.describe();
+    const help::Topic* topic = whole.document->find(100);
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->cut, c.cut);
+    EXPECT_LE(characters(topic->title), help::MaxTitleLength + 1) << "the title and its \"…\"";
+    EXPECT_LE(topic->blocks.size(), help::MaxTopicBlocks);
+    size_t spans = 0, bytes = 0, longestWord = 0;
+    for (const HelpBlock& block : topic->blocks) {
+        spans += block.spans.size();
+        size_t word = 0;
+        for (const HelpSpan& span : block.spans) {
+            bytes += span.text.size();
+            for (size_t i = 0; i < span.text.size(); ++i) {
+                if (span.text[i] == ' ' || span.text[i] == '\t') word = 0;
+                else if ((static_cast<unsigned char>(span.text[i]) & 0xC0) != 0x80) longestWord = std::max(longestWord, ++word);
+            }
+        }
+    }
+    EXPECT_LE(spans, help::MaxTopicSpans);
+    EXPECT_LE(bytes, help::MaxTopicText);
+    EXPECT_LE(longestWord, help::MaxWordLength + 1) << "the word and its \"…\"";
+
+    const help::ParseResult one = help::parse(c.text, 100);
+    ASSERT_TRUE(one.document) << one.error.describe();
+    ASSERT_NE(one.document->find(100), nullptr);
+    EXPECT_EQ(one.document->find(100)->blocks, topic->blocks);
+    EXPECT_EQ(one.document->find(100)->title, topic->title);
+    EXPECT_EQ(one.document->find(100)->cut, topic->cut);
+    EXPECT_TRUE(one.document->contents().blocks.empty()) << "only the topic asked for is read";
+    EXPECT_EQ(one.document->contents().title, "Содержание");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parse, LargeTopics,
+    ::testing::Values(
+        LargeTopic{"oneWord", filled("=== 100 | Слово\n", "a"), true},
+        LargeTopic{"oneCyrillicWord", filled("=== 100 | Слово\n", "ж"), true},
+        LargeTopic{"listItems", filled("=== 100 | Список\n", "- a\n"), true},
+        LargeTopic{"shortParagraphs", filled("=== 100 | Абзацы\n", "a\n\n"), true},
+        LargeTopic{"headings", filled("=== 100 | Заголовки\n", "# a\n"), true},
+        LargeTopic{"oneLongParagraph", filled("=== 100 | Абзац\n", "слово "), true},
+        LargeTopic{"emphasis", filled("=== 100 | Курсив\n", "*a* **b** "), true},
+        LargeTopic{"links", filled("=== 100 | Ссылки\n", "[a](topic:100) [b](https://example.org/) "), true},
+        LargeTopic{"longTitle", filled("=== 100 | ", "Ж", "\nтекст\n"), false},
+        LargeTopic{"exactlyTheBlocks", Contents + "=== 100 | Т\n" + repeated("а\n\n", help::MaxTopicBlocks), false},
+        LargeTopic{"oneBlockMore", Contents + "=== 100 | Т\n" + repeated("а\n\n", help::MaxTopicBlocks + 1), true},
+        LargeTopic{"exactlyTheText",
+                   Contents + "=== 100 | Т\n" + repeated("ж", help::MaxTopicText / 2 - 1) + "\n\nи\n", false},
+        LargeTopic{"oneByteMore",
+                   Contents + "=== 100 | Т\n" + repeated("ж", help::MaxTopicText / 2 - 1) + "\n\nиz\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LargeTopic, aWordTooLongKeepsItsFirstCharactersAndTheRestOfTheParagraph) {
+    const std::string word = repeated("ж", help::MaxWordLength);
+    const help::ParseResult result =
+        help::parse(Contents + "=== 100 | Т\nдо " + word + "**" + word + "** после, и " + word + "\n");
+    ASSERT_TRUE(result.document) << result.error.describe();
+    const help::Topic& topic = *result.document->find(100);
+    EXPECT_FALSE(topic.cut) << "nothing but the word is left out";
+    // The "…" in the style of what it stands for.
+    const std::vector<HelpSpan> expected{{"до " + word}, {"…", true}, {" после, и " + word}};
+    EXPECT_EQ(topic.blocks.at(0).spans, expected);
+}
+
+TEST(LargeTopic, theTitleIsCutInTheListAndOnThePage) {
+    const std::string title = repeated("Ж", help::MaxTitleLength);
+    const help::ParseResult result = help::parse(Contents + "=== 100 | " + title + "Ы\nтекст\n=== 101 | " + title + "\nт\n");
+    ASSERT_TRUE(result.document) << result.error.describe();
+    EXPECT_EQ(result.document->find(100)->title, title + "…");
+    EXPECT_EQ(result.document->find(101)->title, title);
+}

@@ -253,6 +253,18 @@ TEST_F(HelpViewerTest, aFileOfExactlyTheLimitLoads) {
     EXPECT_EQ(title(), "Главное окно");
 }
 
+TEST_F(HelpViewerTest, aTopicPastTheLimitsEndsWithANotice) {
+    std::string text = GoodFile + "=== 302 | Длинная\n";
+    for (size_t i = 0; i <= help::MaxTopicBlocks; ++i) text += "абзац\n\n";
+    write(text);
+    viewer.showTopic(302);
+    ASSERT_EQ(window().page().blocks.size(), help::MaxTopicBlocks + 1);
+    EXPECT_EQ(window().page().blocks.back(), help::cutNotice());
+    EXPECT_NE(shown().find("Дальше тема не показана"), std::string::npos);
+    viewer.showTopic(301);
+    EXPECT_NE(window().page().blocks.back(), help::cutNotice()) << "a topic within the limits is shown whole";
+}
+
 TEST_F(HelpViewerTest, aReplacedFileIsReadAnew) {
     write(GoodFile);
     viewer.showTopic(100);

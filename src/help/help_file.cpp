@@ -197,6 +197,25 @@ void pairEmphasis(std::vector<Token>& tokens) {
     }
 }
 
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first bytes of text, at most max of them, not cut inside a character.
+std::string_view prefix(std::string_view text, size_t max) {
+    if (text.size() <= max) return text;
+    while (max > 0 && isContinuation(text[max])) --max;
+    return text.substr(0, max);
+}
+
+// Up to MaxTitleLength characters, and "…" when there were more.
+std::string shortTitle(std::string_view title) {
+    size_t characters = 0;
+    for (size_t i = 0; i < title.size(); ++i) {
+        if (isContinuation(title[i])) continue;
+        if (characters++ == MaxTitleLength) return std::string(trim(title.substr(0, i))) + "…";
+    }
+    return std::string(title);
+}
+
 void append(std::vector<HelpSpan>& spans, HelpSpan span) {
     if (span.text.empty()) return;
     if (!spans.empty() && spans.back().bold == span.bold && spans.back().italic == span.italic &&
@@ -207,12 +226,58 @@ void append(std::vector<HelpSpan>& spans, HelpSpan span) {
     spans.push_back(std::move(span));
 }
 
+// A word longer than MaxWordLength characters, whatever its styles, keeps its first ones and
+// "…" in place of the rest. True when some word was shortened.
+bool shortenWords(std::vector<HelpSpan>& spans) {
+    size_t run = 0;
+    bool tooLong = false;
+    for (const HelpSpan& span : spans)
+        for (char c : span.text) {
+            if (isSpace(c)) {
+                run = 0;
+            } else if (!isContinuation(c) && ++run > MaxWordLength) {
+                tooLong = true;
+            }
+        }
+    if (!tooLong) return false;
+
+    std::vector<HelpSpan> shortened;
+    run = 0;
+    bool skipping = false;
+    for (HelpSpan& span : spans) {
+        std::string text;
+        for (size_t i = 0; i < span.text.size();) {
+            size_t end = i + 1;
+            while (end < span.text.size() && isContinuation(span.text[end])) ++end;
+            const std::string_view character = std::string_view(span.text).substr(i, end - i);
+            i = end;
+            if (character.size() == 1 && isSpace(character[0])) {
+                run = 0;
+                skipping = false;
+            } else if (skipping) {
+                continue;
+            } else if (run == MaxWordLength) {
+                text += "…";
+                skipping = true;
+                continue;
+            } else {
+                ++run;
+            }
+            text += character;
+        }
+        span.text = std::move(text);
+        append(shortened, std::move(span));
+    }
+    spans = std::move(shortened);
+    return true;
+}
+
 }  // namespace
 
 // Named in Document as its friend, so it lives outside the anonymous namespace.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    Parser(std::string_view text, std::optional<int> onlyTopic) : text_(text), only_(onlyTopic) {}
 
     ParseResult run() {
         if (startsWith(text_, "\xEF\xBB\xBF")) text_.remove_prefix(3);
@@ -267,26 +332,47 @@ private:
             flush();
             return true;
         }
+        // Every line of text makes a block: that is all a topic not asked for needs.
+        hasText_ = true;
+        if (!reading_ || doc_.topics_.back().cut) return true;
         size_t hashes = 0;
         while (hashes < line.size() && line[hashes] == '#') ++hashes;
         if (hashes >= 1 && hashes <= 3 && hashes < line.size() && isSpace(line[hashes])) {
             flush();
-            block_ = PendingBlock{HelpBlock::Kind::Heading, std::string(trim(line.substr(hashes))), lineNo};
+            start(HelpBlock::Kind::Heading, trim(line.substr(hashes)), lineNo);
             flush();
             return true;
         }
         if (startsWith(line, "- ") || startsWith(line, "-\t")) {
             flush();
-            block_ = PendingBlock{HelpBlock::Kind::ListItem, std::string(trim(line.substr(2))), lineNo};
+            start(HelpBlock::Kind::ListItem, trim(line.substr(2)), lineNo);
             return true;
         }
         if (block_) {
-            block_->text += ' ';
-            block_->text += line;
+            const std::string_view more = budgeted(line, 1);
+            if (!more.empty()) {
+                block_->text += ' ';
+                block_->text += more;
+            }
         } else {
-            block_ = PendingBlock{HelpBlock::Kind::Paragraph, std::string(line), lineNo};
+            start(HelpBlock::Kind::Paragraph, line, lineNo);
         }
         return true;
+    }
+
+    // As much of text as the topic has room for, after separator bytes; the topic is cut when
+    // that is not all of it.
+    std::string_view budgeted(std::string_view text, size_t separator) {
+        const size_t room = MaxTopicText - textRead_;
+        const std::string_view taken = prefix(text, room > separator ? room - separator : 0);
+        if (taken.size() < text.size()) doc_.topics_.back().cut = true;
+        if (!taken.empty()) textRead_ += separator + taken.size();
+        return taken;
+    }
+
+    void start(HelpBlock::Kind kind, std::string_view text, int lineNo) {
+        const std::string_view taken = budgeted(text, 0);
+        if (!taken.empty()) block_ = PendingBlock{kind, std::string(taken), lineNo};
     }
 
     bool header(std::string_view rest, int lineNo) {
@@ -307,27 +393,47 @@ private:
         }
         if (title.empty())
             return error(Problem::Kind::BadHeader, lineNo, "у темы " + topicName(context) + " нет названия после «|»");
+        if (doc_.topics_.size() == MaxTopics)
+            return error(Problem::Kind::TooManyTopics, lineNo,
+                         "в файле больше " + std::to_string(MaxTopics) + " тем, а справка показывает не больше " +
+                             std::to_string(MaxTopics));
         if (auto it = seen_.find(context); it != seen_.end()) {
             const std::string what = context == ContentsContext ? std::string("содержание уже задано")
                                                                  : "тема " + std::to_string(context) + " уже есть";
             return error(Problem::Kind::DuplicateContext, lineNo, what + " в строке " + std::to_string(it->second));
         }
         seen_[context] = lineNo;
-        doc_.topics_.push_back(Topic{context, std::string(title), {}, lineNo});
+        doc_.topics_.push_back(Topic{context, shortTitle(title), {}, lineNo});
         blockLines_.emplace_back();
         if (context == ContentsContext) doc_.contentsIndex_ = doc_.topics_.size() - 1;
         inTopic_ = true;
+        reading_ = !only_ || *only_ == context;
+        hasText_ = false;
+        textRead_ = 0;
+        spansRead_ = 0;
         return true;
     }
 
     void flush() {
         if (!block_) return;
-        std::vector<HelpSpan> spans = parseInline(block_->text);
-        if (!spans.empty()) {
-            doc_.topics_.back().blocks.push_back(HelpBlock{block_->kind, std::move(spans)});
-            blockLines_.back().push_back(block_->line);
-        }
+        const PendingBlock block = std::move(*block_);
         block_.reset();
+        Topic& topic = doc_.topics_.back();
+        if (topic.blocks.size() == MaxTopicBlocks) {
+            topic.cut = true;
+            return;
+        }
+        std::vector<HelpSpan> spans = parseInline(block.text);
+        if (spans.size() > MaxTopicSpans - spansRead_) {
+            spans.resize(MaxTopicSpans - spansRead_);
+            topic.cut = true;
+        }
+        spansRead_ += spans.size();
+        shortenWords(spans);
+        if (!spans.empty()) {
+            topic.blocks.push_back(HelpBlock{block.kind, std::move(spans)});
+            blockLines_.back().push_back(block.line);
+        }
     }
 
     bool finishTopic() {
@@ -335,7 +441,7 @@ private:
         flush();
         inTopic_ = false;
         const Topic& topic = doc_.topics_.back();
-        if (topic.blocks.empty())
+        if (reading_ ? topic.blocks.empty() : !hasText_)
             return error(Problem::Kind::EmptyTopic, topic.line,
                          "у темы " + topicName(topic.context) + " «" + topic.title + "» нет текста");
         return true;
@@ -385,6 +491,13 @@ private:
     std::optional<PendingBlock> block_;
     bool inTopic_ = false;
     Problem error_;
+    const std::optional<int> only_;  // the one topic whose text is read, or every topic
+    // Of the topic being read: whether its text is kept, whether it has any, and how much of the
+    // limits its blocks have taken.
+    bool reading_ = false;
+    bool hasText_ = false;
+    size_t textRead_ = 0;
+    size_t spansRead_ = 0;
 };
 
 std::string Problem::describe() const {
@@ -397,7 +510,9 @@ const Topic* Document::find(int context) const {
     return nullptr;
 }
 
-ParseResult parse(std::string_view text) { return Parser(text).run(); }
+ParseResult parse(std::string_view text) { return Parser(text, std::nullopt).run(); }
+
+ParseResult parse(std::string_view text, int onlyTopic) { return Parser(text, onlyTopic).run(); }
 
 std::optional<int> topicLinkTarget(std::string_view link) {
     if (!startsWith(link, TopicScheme)) return std::nullopt;

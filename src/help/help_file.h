@@ -29,6 +29,9 @@
 //
 // The parser reads the text once, without recursion, and rejects binary data and malformed UTF-8
 // before anything else.
+//
+// Whatever file it accepts, every window lays out any of its pages at once: a topic keeps at most
+// the limits below, and past them the rest of it is left out and the topic marked as cut.
 
 #include <optional>
 #include <string>
@@ -42,6 +45,15 @@ namespace help {
 // The key of the contents topic, both in lookups and in the window's topic list.
 inline constexpr int ContentsContext = 0;
 
+// Far above what a page written by hand needs. A file with more topics is refused.
+inline constexpr size_t MaxTopics = 500;
+inline constexpr size_t MaxTopicBlocks = 500;      // headings, paragraphs and list items
+inline constexpr size_t MaxTopicSpans = 2000;      // pieces of text in a style or a link of their own
+inline constexpr size_t MaxTopicText = 32 * 1024;  // bytes of the topic's text as written, markup included
+// Characters. A longer word is shown up to the limit and "…"; a longer title is cut the same way.
+inline constexpr size_t MaxWordLength = 100;
+inline constexpr size_t MaxTitleLength = 150;
+
 struct Problem {
     enum class Kind {
         Empty,
@@ -52,6 +64,7 @@ struct Problem {
         Binary,
         InvalidUtf8,
         NoContents,
+        TooManyTopics,
         // Warnings: the document still loads.
         UnknownLinkTarget,
         UnsupportedLink,
@@ -68,7 +81,8 @@ struct Topic {
     int context = ContentsContext;
     std::string title;
     std::vector<platform::HelpBlock> blocks;
-    int line = 0;  // of the header
+    int line = 0;      // of the header
+    bool cut = false;  // the topic went past a limit: blocks hold only its beginning
 };
 
 class Document {
@@ -93,6 +107,9 @@ struct ParseResult {
 };
 
 ParseResult parse(std::string_view text);
+// Checks the file as parse() does, but reads the text of one topic only: the others come with
+// their titles and no blocks, and the warnings are that topic's.
+ParseResult parse(std::string_view text, int onlyTopic);
 
 // The inline markup of one paragraph, heading or list item.
 std::vector<platform::HelpSpan> parseInline(std::string_view text);

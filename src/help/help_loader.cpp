@@ -16,7 +16,7 @@ std::string display(const fs::path& path) {
 
 }  // namespace
 
-LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& dirs) {
+LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& dirs, std::optional<int> onlyTopic) {
     const fs::path fileName(name);
     if (name.empty() || name == "." || name == ".." || fileName.filename() != fileName)
         return {std::nullopt, "Файл справки для программы не задан.", {}};
@@ -47,7 +47,7 @@ LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& di
             case Status::Read:
                 break;
         }
-        ParseResult parsed = parse(file.bytes);
+        ParseResult parsed = onlyTopic ? parse(file.bytes, *onlyTopic) : parse(file.bytes);
         if (!parsed.document)
             return {std::nullopt, "Ошибка в файле справки " + quoted + ", " + parsed.error.describe() + ".", path};
         return {std::move(parsed.document), {}, path};

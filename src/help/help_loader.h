@@ -25,7 +25,8 @@ struct LoadedFile {
 inline constexpr std::uintmax_t MaxHelpFileSize = 1024 * 1024;
 
 // Looks for name in each absolute folder of dirs, in order; the first file of that name wins,
-// whatever it turns out to be.
-LoadedFile loadHelpFile(const std::string& name, const std::vector<std::filesystem::path>& dirs);
+// whatever it turns out to be. With onlyTopic, of the topics' texts only that one's is read.
+LoadedFile loadHelpFile(const std::string& name, const std::vector<std::filesystem::path>& dirs,
+                        std::optional<int> onlyTopic = std::nullopt);
 
 }  // namespace help

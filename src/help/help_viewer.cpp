@@ -22,6 +22,14 @@ HelpBlock paragraph(std::string text, std::string link = {}) {
 
 }  // namespace
 
+platform::HelpBlock cutNotice() {
+    return HelpBlock{HelpBlock::Kind::Paragraph,
+                     {HelpSpan{"Дальше тема не показана: она длиннее, чем показывает справка (в теме не больше " +
+                                   std::to_string(MaxTopicBlocks) + " абзацев и " + std::to_string(MaxTopicText / 1024) +
+                                   " КиБ текста).",
+                               false, true}}};
+}
+
 platform::HelpWindowSpec helpWindowSpec(const std::string& programTitle) {
     return platform::HelpWindowSpec{
         .caption = programTitle.empty() ? std::string("Справка") : "Справка — " + programTitle,
@@ -112,7 +120,7 @@ void HelpViewer::showCurrent() {
     platform::HelpWindow& w = window();
     w.setNavigation(position_ > 0, position_ + 1 < history_.size());
     const int context = history_[position_];
-    const LoadedFile loaded = loadHelpFile(app_.helpFile(), app_.backend().dataDirectories());
+    const LoadedFile loaded = loadHelpFile(app_.helpFile(), app_.backend().dataDirectories(), context);
     if (!loaded.document) {
         w.setTopics({}, NoTopic);
         return showError(loaded.error, false);
@@ -129,7 +137,9 @@ void HelpViewer::showCurrent() {
                          true);
     }
     w.setTopics(entries, context);
-    w.showPage(HelpPage{topic->title, topic->blocks});
+    HelpPage page{topic->title, topic->blocks};
+    if (topic->cut) page.blocks.push_back(cutNotice());
+    w.showPage(page);
 }
 
 void HelpViewer::showError(const std::string& message, bool offerContents) {

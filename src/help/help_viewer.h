@@ -19,6 +19,9 @@ namespace help {
 // The help window's texts and sizes; caption is the title bar's, with the program's title.
 platform::HelpWindowSpec helpWindowSpec(const std::string& programTitle);
 
+// Ends a page whose topic went past the help file's limits.
+platform::HelpBlock cutNotice();
+
 class HelpViewer : public platform::HelpService, private platform::HelpWindowEvents {
 public:
     static constexpr std::uintmax_t MaxFileSize = MaxHelpFileSize;
