@@ -173,6 +173,8 @@ TEST_F(HelpFileInPlace, pageLinksAreOwnTopicsOrWebAndMailOnly) {
                       "=== 303 | Тест\n"
                       "[нет темы](topic:999) [файл](file:///etc/passwd) [скрипт](javascript:alert\\(1\\)) "
                       "[путь](/usr/bin/xterm) [программа](C:\\\\Windows\\\\notepad.exe) [сайт](https://example.org/) "
+                      "[вложение](mailto:a@b.c?attach=/etc/passwd) [админ](http://user:pw@127.0.0.1:631/admin) "
+                      "[без сайта](http:///etc/passwd) "
                       "[оглавление](topic:contents)\n");
     pressF1();
     ASSERT_NE(rec.helpWindow(), nullptr);
@@ -183,7 +185,7 @@ TEST_F(HelpFileInPlace, pageLinksAreOwnTopicsOrWebAndMailOnly) {
             if (!span.link.empty()) links.push_back(span.link);
     EXPECT_EQ(links, (std::vector<std::string>{"https://example.org/", "topic:contents"}));
     const std::string text = pageText(page());
-    for (const char* words : {"нет темы", "файл", "скрипт", "путь", "программа"})
+    for (const char* words : {"нет темы", "файл", "скрипт", "путь", "программа", "вложение", "админ", "без сайта"})
         EXPECT_NE(text.find(words), std::string::npos) << words;
     EXPECT_EQ(text.find("passwd"), std::string::npos) << "the address itself is not shown";
 

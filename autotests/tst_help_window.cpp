@@ -108,7 +108,7 @@ private slots:
         std::ofstream(ownFile().toStdString())
             << "=== contents | Заголовок <i>как есть</i>\n"
                "Текст <b>не жирный</b> &amp; <a href=\"file:///etc/passwd\">не ссылка</a> <img src=\"x.png\">\n"
-               "**жирный** и [\"кавычки\" & <угол>](https://example.org/?a=1&b=<2>)\n";
+               "**жирный** и [\"кавычки\" & <угол>](https://example.org/?a=1&b='2')\n";
         open(ownName);
         viewer_->showContents();
         QVERIFY(QTest::qWaitForWindowExposed(window("helpWindow")));
@@ -118,7 +118,7 @@ private slots:
                      "Текст <b>не жирный</b> &amp; <a href=\"file:///etc/passwd\">не ссылка</a> <img src=\"x.png\">")),
                  qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("\"кавычки\" & <угол>")), qPrintable(shown));
-        QCOMPARE(anchors(text()), QStringList{QStringLiteral("https://example.org/?a=1&b=<2>")});
+        QCOMPARE(anchors(text()), QStringList{QStringLiteral("https://example.org/?a=1&b='2'")});
 
         QTextCursor cursor = text()->document()->find(QStringLiteral("жирный и"));
         QVERIFY(!cursor.isNull());
@@ -130,7 +130,7 @@ private slots:
 
         UrlRecorder recorder;
         QTest::mouseClick(text()->viewport(), Qt::LeftButton, {},
-                          linkPosition(text(), QStringLiteral("https://example.org/?a=1&b=<2>")));
+                          linkPosition(text(), QStringLiteral("https://example.org/?a=1&b='2'")));
         QTRY_COMPARE(recorder.urls.size(), 1);
     }
 
