@@ -61,6 +61,21 @@ QString pageHtml(const HelpPage& page) {
     return html;
 }
 
+// Taking the focus makes a list's first row current when none is. That is no choice of the
+// user's, and must not replace the page on screen (a missing topic's, say) with the first topic.
+class TopicList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const QSignalBlocker quiet(this);
+        const bool none = currentRow() < 0;
+        QListWidget::focusInEvent(event);
+        if (none && currentRow() >= 0) setCurrentRow(-1);
+    }
+};
+
 class QtHelpWindow : public HelpWindow {
 public:
     QtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) : events_(events) {
@@ -85,7 +100,7 @@ public:
         }
 
         auto* splitter = new QSplitter(Qt::Horizontal, window_);
-        topics_ = new QListWidget(splitter);
+        topics_ = new TopicList(splitter);
         topics_->setObjectName(QStringLiteral("helpTopics"));
         // Long test names wrap rather than vanish past the edge.
         topics_->setWordWrap(true);
