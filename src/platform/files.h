@@ -30,4 +30,9 @@ struct FileContents {
 
 FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t maxSize);
 
+// The folder of the running program as the system names it, byte for byte, whatever its name's
+// encoding; empty when the system does not say. Linux reads it from /proc/self/exe (POSIX, in
+// platform/posix); the Windows program asks Windows in its own backend.
+std::filesystem::path programFolder();
+
 }  // namespace platform

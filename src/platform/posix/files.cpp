@@ -98,4 +98,23 @@ FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t max
     return result;
 }
 
+std::filesystem::path programFolder() {
+#ifdef __linux__
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+        if (length <= 0) return {};
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    const std::filesystem::path program(target);
+    return program.is_absolute() ? program.parent_path() : std::filesystem::path();
+#else
+    return {};
+#endif
+}
+
 }  // namespace platform

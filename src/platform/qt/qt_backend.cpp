@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/form.h"
 #include "platform/help_window.h"
 #include "platform/qt/accessibility.h"
@@ -156,16 +158,27 @@ void QtBackend::quit() {
 void QtBackend::openUrl(const std::string& address, Form*) { QDesktopServices::openUrl(QUrl(qs(address))); }
 
 std::vector<std::filesystem::path> QtBackend::dataDirectories() const {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    std::vector<std::filesystem::path> dirs{programDir.toStdString()};
-    auto add = [&dirs](const std::filesystem::path& dir) {
-        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    namespace fs = std::filesystem;
+    // As bytes: a folder whose name is not UTF-8 is still the program's, and Qt's own answer
+    // would have spelled it anew (or not at all).
+    fs::path programDir = platform::programFolder();
+    if (programDir.empty()) {
+        const QByteArray fromQt = QFile::encodeName(QCoreApplication::applicationDirPath());
+        programDir = fs::path(fromQt.toStdString());
+    }
+    std::vector<fs::path> dirs;
+    auto add = [&dirs](const fs::path& dir) {
+        if (!dir.empty() && dir.is_absolute() && std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
+            dirs.push_back(dir);
     };
+    if (programDir.is_absolute()) {
+        add(programDir);
 #ifdef LADORIS_DATA_DIR_FROM_BIN
-    // The data folder as installed, seen from the program: an installation moved as a whole
-    // (a package unpacked into another root) still finds its own files first.
-    add(QDir::cleanPath(programDir + QStringLiteral("/" LADORIS_DATA_DIR_FROM_BIN)).toStdString());
+        // The data folder as installed, seen from the program: an installation moved as a whole
+        // (a package unpacked into another root) still finds its own files first.
+        add((programDir / LADORIS_DATA_DIR_FROM_BIN).lexically_normal());
 #endif
+    }
 #ifdef LADORIS_DATA_DIR
     add(LADORIS_DATA_DIR);
 #endif
