@@ -196,6 +196,7 @@ private slots:
         QTest::mouseMove(link, link->rect().center());
         QTest::qWait(50);
         QCOMPARE(link->palette().color(QPalette::WindowText), Navy);
+        QCOMPARE(main->windowHandle()->cursor().shape(), Qt::ArrowCursor);
         QHelpEvent tip(QEvent::ToolTip, link->rect().center(), link->mapToGlobal(link->rect().center()));
         QApplication::sendEvent(link, &tip);
         QVERIFY(!QToolTip::isVisible());
@@ -216,6 +217,7 @@ private slots:
         QTest::mouseMove(main, QPoint(5, 5));
         QTest::mouseMove(link, link->rect().center());
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), Blue);
+        QCOMPARE(main->windowHandle()->cursor().shape(), Qt::PointingHandCursor);
         QApplication::sendEvent(link, &tip);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), home() + "/psyhology/");

@@ -115,20 +115,30 @@ void FormImpl::setTabOrder() {
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-// Qt gives a clicked widget the focus before any event filter sees the click: while blocked,
-// the window's controls take no focus at all.
+// Qt gives a clicked widget the focus, and the window the widget's cursor, before any event
+// filter sees the pointer: while blocked, the window's controls take no focus at all and show
+// the plain arrow.
 void FormImpl::setBlocked(bool blocked) {
-    if (blocked == !focusWhileFree_.empty()) return;
+    if (blocked == blocked_) return;
+    blocked_ = blocked;
     for (const auto& [name, control] : controls_) {
         QWidget* w = control->widget();
         if (blocked) {
             focusWhileFree_[name] = w->focusPolicy();
             w->setFocusPolicy(Qt::NoFocus);
+            if (w->testAttribute(Qt::WA_SetCursor)) {
+                cursorWhileFree_[name] = w->cursor();
+                w->setCursor(Qt::ArrowCursor);
+            }
         } else {
             w->setFocusPolicy(focusWhileFree_.at(name));
+            if (auto it = cursorWhileFree_.find(name); it != cursorWhileFree_.end()) w->setCursor(it->second);
         }
     }
-    if (!blocked) focusWhileFree_.clear();
+    if (!blocked) {
+        focusWhileFree_.clear();
+        cursorWhileFree_.clear();
+    }
 }
 
 }  // namespace platform::qt

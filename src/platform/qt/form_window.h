@@ -3,6 +3,7 @@
 // A form's window on Qt: the top-level widget with its menu bar and client area, where the
 // window is placed, and which of its controls holds the focus.
 
+#include <QCursor>
 #include <QWidget>
 
 #include <map>
@@ -64,7 +65,9 @@ private:
     FormWidget* window_ = nullptr;
     QWidget* client_ = nullptr;
     std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
+    bool blocked_ = false;
     std::map<std::string, Qt::FocusPolicy, std::less<>> focusWhileFree_;  // while blocked
+    std::map<std::string, QCursor, std::less<>> cursorWhileFree_;
     MenuItems menuItems_;
 };
 
