@@ -24,6 +24,22 @@ TEST_F(ModalAbout, activatingTheBlockedMainWindowBringsTheMinimisedBoxBack) {
     EXPECT_FALSE(rec.isBlocked("Form1"));
 }
 
+// The window system keeps a modal window with the window it covers; a test window covers none,
+// the main window being hidden before it opens.
+TEST_F(ProgramTest, aModalWindowBelongsToTheMainWindowOnlyWhileThatIsShownBeneathIt) {
+    auto owner = [this](const std::string& form) {
+        std::vector<std::string> said;
+        for (const std::string& entry : rec.log())
+            if (entry.starts_with(form + ".owner ")) said.push_back(entry.substr(form.size() + 7));
+        return said;
+    };
+    ASSERT_TRUE(rec.chooseMenu("Form1", "N6"));
+    EXPECT_EQ(owner("Form5"), std::vector<std::string>{"Form1"});
+    ASSERT_TRUE(rec.click("Form5", "Button1"));
+    ASSERT_TRUE(rec.click("Form1", "Button1"));
+    EXPECT_EQ(owner("Form2"), std::vector<std::string>{"none"});
+}
+
 TEST_F(ModalAbout, activatingAnUnblockedWindowTouchesNoOther) {
     ASSERT_TRUE(rec.click("Form5", "Button1"));
     rec.clearLog();

@@ -10,11 +10,12 @@
 
 namespace app {
 
-Program::Program(platform::Backend& backend) : app_(backend) {
+Program::Program(platform::Backend& backend, const std::function<void()>& afterSplash) : app_(backend) {
     // The splash is not one of the application's windows: it lives only while they are built.
     auto splash = std::make_unique<TSplashForm>(app_);
     splash->show();
     splash->repaintNow();
+    if (afterSplash) afterSplash();
 
     app_.setHelpFile("Lovehelp.hlp");
     viewer_ = std::make_unique<help::HelpViewer>(app_);

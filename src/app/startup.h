@@ -18,7 +18,9 @@ class TForm5;
 // created, then gone before the main window shows.
 class Program {
 public:
-    explicit Program(platform::Backend& backend);
+    // The hook, if given, runs once the splash is on screen, before anything else is built (a
+    // test holds the start-up there and looks at the screen).
+    explicit Program(platform::Backend& backend, const std::function<void()>& afterSplash = {});
     ~Program();
 
     platform::Application& application() { return app_; }

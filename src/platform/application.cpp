@@ -41,8 +41,13 @@ void Application::showModal(Form& form) {
     modal_ = &form;
     for (auto& other : forms_)
         if (other.get() != &form) other->backend().setBlocked(true);
+    form.backend().setOwner(ownerOf(form));
     form.show();
     if (form.isVisible()) backend_.runModalLoop(form);
+}
+
+Form* Application::ownerOf(const Form& modal) const {
+    return main_ && main_ != &modal && main_->isVisible() ? main_ : nullptr;
 }
 
 void Application::formHidden(Form& form) {

@@ -55,6 +55,8 @@ public:
     bool canShowModal(const Form& form) const;
     void showModal(Form& form);
     Form* modalForm() const { return modal_; }
+    // The window a modal one belongs to: the main window while it is shown beneath it.
+    Form* ownerOf(const Form& modal) const;
 
     void showHelpContents();
     void showHelpTopic(int context);

@@ -62,13 +62,17 @@ public:
     // Told when a modal form opens above this one and when it goes: the platform may show it
     // (a disabled native window). Which input a blocked form refuses is decided by the form.
     virtual void setBlocked(bool blocked) = 0;
+    // The window this one stays above while it is modal, or none: the platform keeps it in
+    // front of that window and with it (minimised, restored, on the taskbar).
+    virtual void setOwner(Form* /*owner*/) {}
     // The name of the control that has the keyboard focus in this window, or empty.
     virtual std::string focusedControl() const = 0;
     // No control can take the focus: the window itself holds it, so that keys still reach it.
     virtual void focusWindow() = 0;
     // Restores the window if it is minimised, raises it and makes it the active one.
     virtual void bringToFront() = 0;
-    // Paint now, without waiting for the event loop (the splash window needs this).
+    // Paints the window now, without waiting for the event loop, and returns once the window
+    // system shows it painted, or after a while if it never does (the splash window needs this).
     virtual void repaintNow() = 0;
 };
 

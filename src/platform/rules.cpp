@@ -54,6 +54,15 @@ Rect fittedLabelRect(Rect current, Size text) {
     return {current.left, current.top, text.width, std::max(current.height, text.height)};
 }
 
+TitleBar titleBar(Border border) {
+    switch (border) {
+        case Border::Single: return {.shown = true, .systemMenu = true, .minimise = true, .close = true};
+        case Border::Dialog: return {.shown = true};
+        case Border::None: return {};
+    }
+    return {};
+}
+
 Rect placeOnScreen(Size frame, Rect available) {
     int left = available.left + (available.width - frame.width) / 2;
     int top = available.top + (available.height - frame.height) / 2;

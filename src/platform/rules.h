@@ -36,6 +36,18 @@ std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth,
 bool fitsToText(const ControlSpec& control);
 Rect fittedLabelRect(Rect current, Size text);
 
+// What a window's title bar offers, by its border style. The backends ask the window system for
+// exactly this, whatever it would add by itself.
+struct TitleBar {
+    bool shown = false;  // a title bar with the caption, and a border the window can be moved by
+    bool systemMenu = false;
+    bool minimise = false;
+    bool maximise = false;
+    bool close = false;
+    bool resizable = false;
+};
+TitleBar titleBar(Border border);
+
 // Where a window's frame goes when it first opens: centred in the screen's free area, then
 // moved so that the whole frame, or at least its top-left corner and title bar, is on it.
 Rect placeOnScreen(Size frame, Rect available);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include "platform/rules.h"
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/x11.h"
 
 namespace platform::qt {
 
@@ -25,16 +28,44 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 namespace {
 
 Qt::WindowFlags flagsFor(Border border) {
-    switch (border) {
-        case Border::Single:
-            return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-        case Border::Dialog:
-            return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        case Border::None:
-            return Qt::SplashScreen | Qt::FramelessWindowHint;
-    }
-    return Qt::Window;
+    const TitleBar bar = titleBar(border);
+    if (!bar.shown) return Qt::SplashScreen | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = border == Border::Dialog ? Qt::Dialog : Qt::Window;
+    flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (bar.systemMenu) flags |= Qt::WindowSystemMenuHint;
+    if (bar.minimise) flags |= Qt::WindowMinimizeButtonHint;
+    if (bar.maximise) flags |= Qt::WindowMaximizeButtonHint;
+    if (bar.close) flags |= Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+// The frame the window manager last put around a window of each border style: a window not
+// yet mapped has none, and is placed as if it had that one.
+std::map<Border, QMargins>& knownFrames() {
+    static std::map<Border, QMargins> frames;
+    return frames;
+}
+
+// Returns at once where the window is on screen already, or once the window system has mapped
+// it and asked for its picture (painting before that draws into nothing), or after a while.
+void waitUntilExposed(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (!handle || !window.isVisible() || handle->isExposed()) return;
+    struct Watch : QObject {
+        QEventLoop& loop;
+        explicit Watch(QEventLoop& l) : loop(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            // Quit takes effect once this expose is handled, which paints the window.
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) loop.quit();
+            return false;
+        }
+    };
+    QEventLoop loop;
+    Watch watch(loop);
+    handle->installEventFilter(&watch);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
 }
 
 }  // namespace
@@ -74,16 +105,51 @@ ControlBackend& FormImpl::control(std::string_view name) {
 }
 
 void FormImpl::show() {
-    if (!window_->placed) {
+    const Border border = form_.spec().border;
+    QWindow* handle = nativeWindow();
+    if (border != Border::None) {
+        // Transient for its owner: the window manager keeps it above that window and with it.
+        QWindow* owner = owner_ ? static_cast<FormImpl&>(owner_->backend()).nativeWindow() : nullptr;
+        handle->setTransientParent(owner);
+    }
+    const bool firstTime = !window_->placed;
+    if (firstTime) {
         window_->placed = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
-        }
+        place(knownFrames()[border]);
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
+    if (firstTime && border != Border::None) {
+        // The window manager frames the window as it maps it: only then is the frame known, and
+        // the window is placed again by it if the guess was wrong.
+        waitUntilExposed(*window_);
+        const QMargins frame = handle->frameMargins();
+        if (frame != knownFrames()[border]) {
+            knownFrames()[border] = frame;
+            place(frame);
+        }
+    }
+}
+
+QWindow* FormImpl::nativeWindow() {
+    window_->winId();
+    if (!hinted_) {
+        hinted_ = true;
+        x11::setTitleBarHints(*window_->windowHandle(), titleBar(form_.spec().border));
+    }
+    return window_->windowHandle();
+}
+
+void FormImpl::place(QMargins frame) {
+    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window_->size().grownBy(frame);
+    const Rect r = placeOnScreen({size.width(), size.height()}, {area.x(), area.y(), area.width(), area.height()});
+    // The client area's place, inside that frame: what window managers keep exactly as asked
+    // (a frame position would be taken for the client's by one that has not framed it yet).
+    window_->setGeometry(r.left + frame.left(), r.top + frame.top(), window_->width(), window_->height());
 }
 
 std::string FormImpl::focusedControl() const {
@@ -95,8 +161,10 @@ std::string FormImpl::focusedControl() const {
 }
 
 void FormImpl::repaintNow() {
+    waitUntilExposed(*window_);
     window_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    x11::sync();
 }
 
 FormWidget* FormImpl::windowOf(Form& form) { return static_cast<FormImpl&>(form.backend()).window(); }

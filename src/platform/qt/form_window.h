@@ -4,6 +4,7 @@
 // window is placed, and which of its controls holds the focus.
 
 #include <QCursor>
+#include <QMargins>
 #include <QWidget>
 
 #include <map>
@@ -41,6 +42,7 @@ public:
     // Input to a blocked window is swallowed by the backend's event filter, which asks the
     // form; the window keeps its normal look.
     void setBlocked(bool blocked) override;
+    void setOwner(Form* owner) override { owner_ = owner; }
     std::string focusedControl() const override;
     void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
     void bringToFront() override {
@@ -52,17 +54,23 @@ public:
     void repaintNow() override;
 
     FormWidget* window() const { return window_; }
+    // The window system's window, made with the title bar's hints at its first use.
+    QWindow* nativeWindow();
 
     // The window of a form built on this backend.
     static FormWidget* windowOf(Form& form);
 
 private:
+    // Where the frame goes, centred and on screen, for a frame of these margins.
+    void place(QMargins frame);
     QWidget* parentFor(const ControlSpec& c) const;
     void setTabOrder();
 
     const Backend& backend_;
     Form& form_;
     FormWidget* window_ = nullptr;
+    Form* owner_ = nullptr;
+    bool hinted_ = false;
     QWidget* client_ = nullptr;
     std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
     bool blocked_ = false;

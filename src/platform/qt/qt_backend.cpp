@@ -93,6 +93,15 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
         if (auto* window = dynamic_cast<FormWidget*>(watched)) window->form().activated();
         return false;
     }
+    if (type == QEvent::WindowStateChange) {
+        // Restored from the taskbar or the window list without being activated: the form is
+        // told as for an activation, so that a blocked one brings its modal window back too.
+        auto* window = dynamic_cast<FormWidget*>(watched);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (window && (change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized))
+            window->form().activated();
+        return false;
+    }
     if (!isInput(type)) return false;
     // A shortcut's own event goes to the QShortcut or QAction, not to a widget: the window
     // it belongs to is its parent's.

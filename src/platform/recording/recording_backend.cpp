@@ -117,6 +117,7 @@ public:
     }
     bool isVisible() const override { return visible_; }
     void setBlocked(bool blocked) override { blocked_ = blocked; }
+    void setOwner(Form* owner) override { backend_.record(form_.name() + ".owner " + (owner ? owner->name() : "none")); }
     bool isBlocked() const { return blocked_; }
     std::string focusedControl() const override { return focus_; }
     void bringToFront() override {

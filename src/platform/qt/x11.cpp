@@ -1,0 +1,59 @@
+#include "platform/qt/x11.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rules.h"
+
+namespace platform::qt::x11 {
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return a;
+}
+
+// The Motif window manager hints, which window managers read for buttons and functions.
+enum : std::uint32_t {
+    HintsFunctions = 1, HintsDecorations = 2,
+    FuncResize = 2, FuncMove = 4, FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32,
+    DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimise = 32, DecorMaximise = 64,
+};
+
+}  // namespace
+
+void setTitleBarHints(QWindow& window, const TitleBar& bar) {
+    xcb_connection_t* c = connection();
+    if (!c || !window.handle() || !bar.shown) return;
+    std::uint32_t functions = FuncMove, decorations = DecorBorder | DecorTitle;
+    if (bar.resizable) functions |= FuncResize, decorations |= DecorResizeHandle;
+    if (bar.systemMenu) decorations |= DecorMenu;
+    if (bar.minimise) functions |= FuncMinimise, decorations |= DecorMinimise;
+    if (bar.maximise) functions |= FuncMaximise, decorations |= DecorMaximise;
+    if (bar.close) functions |= FuncClose;
+    const std::uint32_t hints[5] = {HintsFunctions | HintsDecorations, functions, decorations, 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), motif, motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
+void sync() {
+    if (xcb_connection_t* c = connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+}  // namespace platform::qt::x11
