@@ -3,7 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QMenuBar>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "qt_harness.h"
 #include "questionnaires/love_test_content.h"
@@ -151,6 +155,59 @@ private slots:
                 if (item->text().contains('&')) mnemonics << item->text().mid(item->text().indexOf('&') + 1, 1);
         }
         QCOMPARE(mnemonics, (QStringList{"М", "Л", "Т", "В", "ы", "?", "О"}));
+    }
+
+    // Right-click menus are Qt's own: their every item and tooltip in Russian, as the rest (the
+    // shortcut after a tab names the keys as their caps do: "Ctrl+C").
+    void contextMenusAreRussian_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("question box") << "Memo1";
+        QTest::newRow("invitation box") << "Memo2";
+        QTest::newRow("help page") << "help";
+        QTest::newRow("link on the help page") << "link";
+    }
+    void contextMenusAreRussian() {
+        QFETCH(QString, where);
+        std::unique_ptr<QMenu> menu;
+        if (where.startsWith("Memo")) {
+            click(child("Form1", "Button1"));
+            auto* memo = child<QPlainTextEdit>("Form2", qPrintable(where));
+            QVERIFY(memo);
+            memo->selectAll();
+            menu.reset(memo->createStandardContextMenu());
+        } else {
+            application().showHelpContents();
+            auto* page = child<QTextBrowser>("helpWindow", "helpText");
+            QVERIFY(page);
+            QPoint at(1, 1);
+            if (where == "link") {
+                at = QPoint(-1, -1);
+                for (QTextBlock b = page->document()->begin(); b.isValid() && at.x() < 0; b = b.next())
+                    for (auto it = b.begin(); !it.atEnd(); ++it)
+                        if (it.fragment().charFormat().isAnchor()) {
+                            QTextCursor c(page->document());
+                            c.setPosition(it.fragment().position() + 1);
+                            at = page->cursorRect(c).center();
+                            break;
+                        }
+                QVERIFY2(at.x() >= 0, "no link on the contents page");
+            }
+            page->selectAll();
+            menu.reset(page->createStandardContextMenu(at));
+        }
+        QVERIFY(menu);
+        QStringList items;
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const QString text = action->text().section('\t', 0, 0).remove('&');
+            items << text;
+            QVERIFY2(!text.contains(latin), qPrintable(text));
+            const QString tip = action->toolTip().section('\t', 0, 0);
+            QVERIFY2(!tip.contains(latin), qPrintable(tip));
+        }
+        QVERIFY2(items.size() >= 2, qPrintable(items.join(" | ")));
+        if (where == "link") QVERIFY2(items.contains(QStringLiteral("Скопировать адрес ссылки")), qPrintable(items.join(" | ")));
     }
 
     // Under a dark desktop palette the windows keep the light one they were designed for.

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,8 +29,15 @@ namespace platform::qt {
 struct QtBackend::Private : QObject {
     int& argc;
     QApplication app;
+    // Qt's own texts (context menus, standard actions) in the program's one language, whatever
+    // the desktop's; from Qt's translations as the system installed them.
+    QTranslator qtTexts;
     bool looping = false;
-    Private(int& c, char** argv) : argc(c), app(c, argv) {}
+    Private(int& c, char** argv) : argc(c), app(c, argv) {
+        if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts);
+    }
 
     // Every input event passes here first: a blocked window's is swallowed, so that the
     // window keeps its normal look (a disabled widget would paint grey), and a form's keys go
