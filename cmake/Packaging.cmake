@@ -37,7 +37,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # platform plugin and the JPEG and GIF readers); no library check sees the fonts the windows
     # are measured in.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+    # Qt's translations of its own texts (context menus) are data no library check sees either.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 
     # Run by scripts/test-package from an unpacked package, beside the installed program; it is
     # never installed itself.
