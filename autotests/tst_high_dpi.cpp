@@ -1,5 +1,9 @@
 // Every window at twice the scale: the whole window grows, the texts still fit.
 
+#include <QAction>
+#include <QMovie>
+#include <QToolButton>
+
 #include "qt_harness.h"
 
 using namespace harness;
@@ -38,6 +42,19 @@ private slots:
             QCOMPARE(clippedTexts(w), QStringList());
         }
         QCOMPARE(child(qPrintable(form), "client")->size(), client);
+    }
+
+    // The pictures drawn for twice the scale, built in beside the others.
+    void picturesComeFromTheDoubleSizedSet() {
+        for (const char* item : {"N8", "N5"})
+            QVERIFY2(window("Form1")->findChild<QAction*>(item)->icon().availableSizes().contains(QSize(32, 32)), item);
+        QMovie* logo = child("Form1", "RxGIFAnimator1")->findChild<QMovie*>();
+        QVERIFY(logo);
+        QCOMPARE(logo->frameRect().size(), QSize(50, 50));
+        click(child("Form1", "Button1"));
+        auto* help = child<QToolButton>("Form2", "RxSpeedButton1");
+        QVERIFY(help);
+        QVERIFY(help->icon().availableSizes().contains(help->iconSize() * 2));
     }
 };
 

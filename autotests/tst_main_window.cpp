@@ -1,11 +1,13 @@
 // The main window on the Qt backend: layout, texts, links, help and the logo.
 
+#include <QDir>
 #include <QMenuBar>
 #include <QMovie>
 #include <QPushButton>
 #include <QTextBrowser>
 
 #include "app/main_window.h"
+#include "app/splash.h"
 #include "qt_harness.h"
 #include "settings/settings.h"
 
@@ -59,6 +61,21 @@ private slots:
                                      "-", "Моя домашняя страница", "-", "&О программе..."}));
         QVERIFY(!window("Form1")->findChild<QAction*>("N8")->icon().isNull());
         QVERIFY(!window("Form1")->findChild<QAction*>("N5")->icon().isNull());
+    }
+
+    // The pictures are inside the program (tst_high_dpi: with their @2x ones): none lies beside
+    // it to be lost, swapped or read.
+    void picturesAreBuiltIntoTheProgram() {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        QCOMPARE(programDir.entryList({"*.jpg", "*.gif", "*.png", "*.ico"}, QDir::Files), QStringList());
+        for (const char* item : {"N8", "N5"}) QVERIFY(!window("Form1")->findChild<QAction*>(item)->icon().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QMovie* logo = child("Form1", "RxGIFAnimator1")->findChild<QMovie*>();
+        QVERIFY(logo && logo->isValid());
+        platform::Application app(backend_);
+        app::TSplashForm splash(app);
+        auto* image = child<QLabel>("SplashForm", "Image1");
+        QVERIFY(image && !image->pixmap().isNull());
     }
 
     void tabOrderOfTheButtons() {

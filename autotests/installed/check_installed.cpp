@@ -1,6 +1,7 @@
 // Checks an unpacked package: scripts/test-package copies this program beside the installed
 // bin/ladoris, so the program's own lookup starts from the same folder as the installed one's.
-// INSTALLED_DATA_DIR names the folder the package put the pictures and help file in.
+// INSTALLED_DATA_DIR names the folder the package put the help file in; the pictures are inside
+// the program.
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ private slots:
 
     void filesAreFoundInTheInstalledFolder_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"splash.jpg", "logo.gif", "ladoris-48.png", "Lovehelp.hlp"}) QTest::newRow(name) << name;
+        QTest::newRow("help file") << "Lovehelp.hlp";
     }
     // The first of the program's folders that holds the file is the unpacked one, not some other
     // installation on this machine.

@@ -83,7 +83,7 @@ public:
     virtual std::unique_ptr<FormBackend> createForm(Form& form) = 0;
     virtual std::unique_ptr<HelpWindow> createHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) = 0;
     virtual void setTitle(const std::string& title) = 0;
-    // The program's icon, a picture among the program's files; every window shows it.
+    // The program's icon, one of its pictures; every window shows it.
     virtual void setIcon(const std::string& picture) = 0;
     // Runs until quit().
     virtual void runEventLoop() = 0;
@@ -93,7 +93,7 @@ public:
     virtual void quit() = 0;
     // Hands a web or mail address to the desktop; whether it worked is not reported.
     virtual void openUrl(const std::string& address, Form* owner) = 0;
-    // Where the program's own files (pictures, help file) may lie, in the order to look.
+    // Where the program's own files (the help file) may lie, in the order to look.
     virtual std::vector<std::filesystem::path> dataDirectories() const = 0;
 };
 

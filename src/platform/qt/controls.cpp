@@ -113,7 +113,7 @@ public:
 
 private:
     SpeedButtonControl(const ControlSpec& c, const ControlContext& context, QToolButton* button) : QtControl(button, c.color) {
-        button->setIcon(QIcon(dataFile(context.backend, c.picture)));
+        button->setIcon(QIcon(qt::picture(c.picture)));
         button->setIconSize(QSize(16, 16));
         connectClick(button, c, context.form);
     }
@@ -201,7 +201,7 @@ public:
 private:
     PictureControl(const ControlSpec& c, const ControlContext& context, QLabel* picture) : QtControl(picture, c.color) {
         // Through QIcon, which picks the @2x picture on a high-DPI screen.
-        picture->setPixmap(QIcon(dataFile(context.backend, c.picture))
+        picture->setPixmap(QIcon(qt::picture(c.picture))
                                .pixmap(QSize(c.rect.width, c.rect.height), qApp->devicePixelRatio()));
     }
 };
@@ -209,8 +209,8 @@ private:
 class AnimationControl : public QtControl {
 public:
     AnimationControl(const ControlSpec& c, const ControlContext& context)
-        : QtControl(new AnimatedPicture(context.parent, dataFile(context.backend, c.picture),
-                                        dataFile(context.backend, doubleSized(c.picture))),
+        : QtControl(new AnimatedPicture(context.parent, qt::picture(c.picture),
+                                        qt::picture(doubleSized(c.picture))),
                     c.color) {}
 };
 

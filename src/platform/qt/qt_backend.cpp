@@ -157,7 +157,7 @@ std::unique_ptr<HelpWindow> QtBackend::createHelpWindow(const HelpWindowSpec& sp
 
 void QtBackend::setTitle(const std::string& title) { QCoreApplication::setApplicationName(qs(title)); }
 
-void QtBackend::setIcon(const std::string& picture) { QApplication::setWindowIcon(QIcon(dataFile(*this, picture))); }
+void QtBackend::setIcon(const std::string& picture) { QApplication::setWindowIcon(QIcon(qt::picture(picture))); }
 
 void QtBackend::runEventLoop() {
     d->looping = true;
