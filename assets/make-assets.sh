@@ -196,7 +196,11 @@ make_splash() {
 
 # ---------------------------------------------------------------- logo
 # A small heart beating once every two seconds: it swells and shrinks
-# along a cosine over 20 frames of 100 ms, on the dialog-grey background.
+# along a cosine over 20 frames of 100 ms, on a transparent background, so
+# that it sits on any window colour. A GIF pixel is either opaque or not:
+# the heart's soft edge is laid on its own rim colour and cut at half
+# coverage, which reads as its outline on a light or a dark window. Each
+# frame is whole and replaces the last (disposal to the background).
 logo_gif() {  # SIZE RIM OUT
   local size=$1 rim=$2 out=$3 k=$((400 / $1)) frames=() i n big
   big=$(($1 * k))
@@ -206,13 +210,16 @@ logo_gif() {  # SIZE RIM OUT
           u = (1 - cos(2 * 3.14159265358979 * i / 20)) / 2
           printf "%d", (0.82 + 0.20 * u) * s * k + 0.5 }')
     heart_sprite "$TMP/logo_h.png" "$n" "$rim" "${RED[@]}"
-    im -size "${big}x${big}" xc:"#f0f0f0" "$TMP/logo_h.png" \
+    im -size "${big}x${big}" xc:none "$TMP/logo_h.png" \
        -geometry "+$(((big - n) / 2))+$(((big - n) / 2))" -composite \
-       -filter Box -resize "${size}x${size}!" "$TMP/logo_$i.png"
+       -filter Box -resize "${size}x${size}!" "$TMP/logo_soft.png"
+    im "$TMP/logo_soft.png" -background "${RED[4]}" -alpha remove -alpha off \
+       \( "$TMP/logo_soft.png" -alpha extract -threshold 50% \) \
+       -compose CopyOpacity -composite "$TMP/logo_$i.png"
     frames+=("$TMP/logo_$i.png")
   done
-  im -delay 10 -loop 0 -dispose None "${frames[@]}" -alpha off +dither \
-     -colors 256 -strip "$out"
+  im -delay 10 -loop 0 -dispose Background "${frames[@]}" -background none +dither \
+     -colors 255 -strip "$out"
 }
 make_logo() {
   logo_gif 25 2.2 logo.gif

@@ -100,6 +100,31 @@ private slots:
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     }
 
+    // The logo's frames are the heart alone: clear around it, so that any window colour shows
+    // through, and each frame whole, not laid over the one before.
+    void logoFramesAreTransparentAroundTheHeart() {
+        QMovie* shown = child("Form1", "RxGIFAnimator1")->findChild<QMovie*>();
+        QVERIFY(shown);
+        QMovie movie(shown->fileName());
+        QVERIFY(movie.isValid());
+        QList<int> clear;  // per frame, over two loops
+        for (int i = 0; i < 2 * 20; ++i) {
+            QVERIFY(movie.jumpToNextFrame());
+            const QImage frame = movie.currentImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(frame.hasAlphaChannel());
+            const int w = frame.width() - 1, h = frame.height() - 1;
+            for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+                QVERIFY2(qAlpha(frame.pixel(corner)) == 0, qPrintable(QStringLiteral("frame %1").arg(i % 20)));
+            QCOMPARE(qAlpha(frame.pixel(w / 2, h / 2)), 255);
+            int n = 0;
+            for (int y = 0; y <= h; ++y)
+                for (int x = 0; x <= w; ++x) n += qAlpha(frame.pixel(x, y)) == 0;
+            clear << n;
+        }
+        QCOMPARE(clear.mid(20), clear.mid(0, 20));
+        QVERIFY2(clear[0] > clear[10], "the heart beats: smallest in the first frame, largest in the middle");
+    }
+
     void f1ShowsTopic100InTheHelpViewer() {
         QTest::keyClick(window("Form1"), Qt::Key_F1);
         QWidget* viewer = window("helpWindow");
