@@ -85,6 +85,11 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server: run under run-under-openbox");
     }
 
+    // The splash's test starts the program itself, with nothing else on the screen.
+    void init() override {
+        if (QTest::currentTestFunction() != QLatin1String("splashIsOnScreenWhileStartUpIsHeld")) GuiTest::init();
+    }
+
     // The user sees the splash painted while the rest is built, however long that takes.
     void splashIsOnScreenWhileStartUpIsHeld() {
         QImage seen, drawn;
