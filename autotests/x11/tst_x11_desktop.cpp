@@ -180,12 +180,16 @@ private slots:
     void framesAreCentredAndOnScreen_data() {
         QTest::addColumn<QString>("form");
         QTest::newRow("main window") << "Form1";
-        QTest::newRow("test window") << "Form4";
+        QTest::newRow("first test") << "Form2";
+        QTest::newRow("second test") << "Form3";
+        QTest::newRow("third test") << "Form4";
         QTest::newRow("About box") << "Form5";
     }
     void framesAreCentredAndOnScreen() {
         QFETCH(QString, form);
         auto& main = dynamic_cast<app::TForm1&>(*application().mainForm());
+        if (form == "Form2") main.N11Click();
+        if (form == "Form3") main.N21Click();
         if (form == "Form4") main.N2Click();
         if (form == "Form5") main.N6Click();
         QWidget* w = window(qPrintable(form));
