@@ -195,12 +195,15 @@ private slots:
         QWidget* w = window(qPrintable(form));
         QVERIFY(QTest::qWaitForWindowExposed(w, Slow));
         const QRect area = w->screen()->availableGeometry();
-        QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), Slow);  // framed by the window manager
-        const QRect frame = w->frameGeometry();
+        // The window's own account of its frame: a widget's is not renewed when a window manager
+        // frames it without moving it.
+        QWindow* native = w->windowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(native->frameGeometry() != native->geometry(), Slow);  // framed by the window manager
+        const QRect frame = native->frameGeometry();
         const platform::Rect expected =
             platform::placeOnScreen({frame.width(), frame.height()}, {area.x(), area.y(), area.width(), area.height()});
-        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().topLeft(), QPoint(expected.left, expected.top), Slow);
-        QVERIFY(area.contains(w->frameGeometry().topLeft()));
+        QTRY_COMPARE_WITH_TIMEOUT(native->frameGeometry().topLeft(), QPoint(expected.left, expected.top), Slow);
+        QVERIFY(area.contains(native->frameGeometry().topLeft()));
     }
 };
 

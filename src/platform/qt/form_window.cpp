@@ -47,7 +47,8 @@ std::map<Border, QMargins>& knownFrames() {
 }
 
 // Returns at once where the window is on screen already, or once the window system has mapped
-// it and asked for its picture (painting before that draws into nothing), or after a while.
+// it and asked for its picture (painting before that draws into nothing), or after a while
+// (a loaded machine may keep the window manager busy for seconds).
 void waitUntilExposed(QWidget& window) {
     QWindow* handle = window.windowHandle();
     if (!handle || !window.isVisible() || handle->isExposed()) return;
@@ -63,7 +64,7 @@ void waitUntilExposed(QWidget& window) {
     QEventLoop loop;
     Watch watch(loop);
     handle->installEventFilter(&watch);
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     handle->removeEventFilter(&watch);
 }
@@ -115,14 +116,18 @@ void FormImpl::show() {
     const bool firstTime = !window_->placed;
     if (firstTime) {
         window_->placed = true;
+        if (border != Border::None && !knownFrames().count(border)) {
+            QMargins frame;
+            if (x11::frameExtents(*handle, frame)) knownFrames()[border] = frame;
+        }
         place(knownFrames()[border]);
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
     if (firstTime && border != Border::None) {
-        // The window manager frames the window as it maps it: only then is the frame known, and
-        // the window is placed again by it if the guess was wrong.
+        // The window manager frames the window as it maps it: only then is the frame sure to be
+        // known, and the window is placed again by it if the guess was wrong.
         waitUntilExposed(*window_);
         const QMargins frame = handle->frameMargins();
         if (frame != knownFrames()[border]) {

@@ -1,6 +1,8 @@
 #include "platform/qt/x11.h"
 
 #include <QGuiApplication>
+#include <QMargins>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -50,6 +52,37 @@ void setTitleBarHints(QWindow& window, const TitleBar& bar) {
     const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), motif, motif, 32, 5, hints);
     xcb_flush(c);
+}
+
+bool frameExtents(QWindow& window, QMargins& frame) {
+    xcb_connection_t* c = connection();
+    if (!c || !window.handle()) return false;
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, false, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    // A window manager that knows the request answers at once; one that does not never will.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, false, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool found = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+        if (found) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            const qreal scale = window.devicePixelRatio();
+            frame = QMargins(qRound(v[0] / scale), qRound(v[2] / scale), qRound(v[1] / scale), qRound(v[3] / scale));
+        }
+        std::free(reply);
+        if (found) return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 void sync() {
