@@ -225,6 +225,23 @@ private slots:
         QCOMPARE(recorder.urls, QStringList{home() + "/psyhology/"});
     }
 
+    // Restored from the taskbar without being activated, a blocked window brings its minimised
+    // modal window back with it.
+    void restoringTheBlockedWindowRestoresItsModalOne() {
+        openAboutBox();
+        if (QTest::currentTestFailed()) return;
+        QWidget* main = window("Form1");
+        QWidget* box = window("Form5");
+        box->setWindowState(Qt::WindowMinimized);
+        main->setWindowState(Qt::WindowMinimized);
+        main->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(!(box->windowState() & Qt::WindowMinimized));
+        QVERIFY(box->isVisible());
+        click(child("Form5", "Button1"));
+        QVERIFY(!box->isVisible());
+        QCOMPARE(application().modalForm(), nullptr);
+    }
+
 private:
     // Through the menu with the mouse, as a user opens it.
     void openAboutBox() {
