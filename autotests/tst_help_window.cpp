@@ -1,6 +1,8 @@
 // The help window on Qt, offscreen: rendering, links, history buttons, the topic list, and
 // that showing it never waits for the user.
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QListWidget>
 #include <QPushButton>
 #include <QDir>
@@ -93,6 +95,47 @@ private slots:
         click(button("helpForward"));
         QVERIFY(text()->toPlainText().contains(QStringLiteral("14 утверждений")));
         QVERIFY(button("helpBack")->isEnabled());
+    }
+
+    // A reader gets the page as a document whose links are its children, each pressed through
+    // its action, and the page's links follow the page.
+    void pageReadsAsADocumentWithItsLinksAsChildren() {
+        viewer_->showContents();
+        QVERIFY(QTest::qWaitForWindowExposed(window("helpWindow")));
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(text());
+        QVERIFY(page);
+        QCOMPARE(page->role(), QAccessible::Document);
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Содержание"));
+        QAccessibleTextInterface* reading = page->textInterface();
+        QVERIFY(reading);
+        const QString shown = text()->toPlainText();
+        QCOMPARE(reading->text(0, reading->characterCount()), shown);
+
+        QStringList names;
+        QAccessibleInterface* wanted = nullptr;
+        for (int i = 0; i < page->childCount(); ++i) {
+            QAccessibleInterface* link = page->child(i);
+            QVERIFY(link && link->isValid());
+            QCOMPARE(link->role(), QAccessible::Link);
+            QCOMPARE(link->parent(), page);
+            QCOMPARE(page->indexOfChild(link), i);
+            QVERIFY2(shown.contains(link->text(QAccessible::Name)), qPrintable(link->text(QAccessible::Name)));
+            QVERIFY(!link->rect().isEmpty());
+            QCOMPARE(page->childAt(link->rect().center().x(), link->rect().center().y()), link);
+            names << link->text(QAccessible::Name);
+            if (link->text(QAccessible::Name) == QStringLiteral("Тест «Ты и секс»")) wanted = link;
+        }
+        QCOMPARE(names.size(), anchors(text()).size());
+        QVERIFY2(wanted, qPrintable(names.join(" | ")));
+        QAccessibleActionInterface* action = wanted->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(text()->toPlainText().startsWith(QStringLiteral("Тест «Ты и секс»")));
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Тест «Ты и секс»"));
+        QCOMPARE(page->childCount(), int(anchors(text()).size()));
+        for (int i = 0; i < page->childCount(); ++i)
+            QVERIFY(text()->toPlainText().contains(page->child(i)->text(QAccessible::Name)));
     }
 
     void choosingFromTheListOpensTheTopic() {

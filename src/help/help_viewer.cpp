@@ -38,6 +38,7 @@ platform::HelpWindowSpec helpWindowSpec(const std::string& programTitle) {
         .font = {"Tahoma", 13},
         .size = {560, 420},
         .topicsWidth = 150,
+        .topicsName = "Разделы справки",
     };
 }
 

@@ -19,6 +19,7 @@ struct HelpWindowSpec {
     Font font;            // of the pages' text and of the topic list
     Size size;            // when first shown
     int topicsWidth = 0;  // of the topic list beside the page, when first shown
+    std::string topicsName{};  // what screen readers call the topic list
 };
 
 struct HelpTopicEntry {

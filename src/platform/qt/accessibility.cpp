@@ -4,6 +4,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <vector>
 
 #include "platform/qt/widgets.h"
 
@@ -56,6 +63,228 @@ private:
     QString shown() const { return static_cast<QLabel*>(widget())->text(); }
 };
 
+// One link of a page. It has no widget of its own: the page's interface makes it, and drops it
+// when the page's text changes.
+class PageLinkAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PageLinkAccessible(QTextBrowser* page, int start, int end, QString href, QString text)
+        : page_(page), start_(start), end_(end), href_(std::move(href)), text_(std::move(text)) {}
+
+    bool isValid() const override { return page_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(page_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    // From the first character to the last, on screen; the lines between, for a link that wraps.
+    QRect rect() const override {
+        if (!page_) return {};
+        QTextCursor cursor(page_->document());
+        cursor.setPosition(start_);
+        QRect first = page_->cursorRect(cursor);
+        cursor.setPosition(end_);
+        QRect area = first.united(page_->cursorRect(cursor));
+        return {page_->viewport()->mapToGlobal(area.topLeft()), area.size()};
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.linked = true;
+        state.invisible = !page_ || !page_->isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // As a click would: the page answers after the reader's call has returned, since following
+    // the link replaces the page and this link with it.
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !page_) return;
+        QPointer<QTextBrowser> page = page_;
+        const QUrl url(href_);
+        QMetaObject::invokeMethod(
+            page_, [page, url] { if (page) emit page->anchorClicked(url); }, Qt::QueuedConnection);
+    }
+
+    int start() const { return start_; }
+    int end() const { return end_; }
+
+private:
+    QPointer<QTextBrowser> page_;
+    int start_, end_;
+    QString href_;
+    QString text_;
+};
+
+// Qt reads a text browser as an editable text box whose links nobody can reach; the help page
+// is a document, read as text, whose links are its children.
+class PageAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PageAccessible(QTextBrowser* page) : QAccessibleWidget(page, QAccessible::Document) {
+        changed_ = QObject::connect(page->document(), &QTextDocument::contentsChanged, page, [this] { dropLinks(); });
+    }
+    ~PageAccessible() override {
+        QObject::disconnect(changed_);
+        dropLinks();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        return state;
+    }
+
+    int childCount() const override { return static_cast<int>(links().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto& ids = links();
+        return index >= 0 && index < static_cast<int>(ids.size()) ? QAccessible::accessibleInterface(ids[index])
+                                                                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto& ids = links();
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (QAccessible::accessibleInterface(ids[i]) == child) return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int offset = offsetAtPoint({x, y});
+        for (QAccessible::Id id : links()) {
+            auto* link = static_cast<PageLinkAccessible*>(QAccessible::accessibleInterface(id));
+            if (link && offset >= link->start() && offset < link->end()) return link;
+        }
+        return nullptr;
+    }
+
+    QString text(int start, int end) const override {
+        const QString all = page()->toPlainText();
+        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+        start = qBound(0, start, end);
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(page()->toPlainText().size()); }
+    QString attributes(int /*offset*/, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    void selection(int index, int* start, int* end) const override {
+        const QTextCursor cursor = page()->textCursor();
+        *start = *end = 0;
+        if (index == 0 && cursor.hasSelection()) {
+            *start = cursor.selectionStart();
+            *end = cursor.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return page()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        QTextCursor cursor = page()->textCursor();
+        cursor.clearSelection();
+        page()->setTextCursor(cursor);
+    }
+    void setSelection(int, int start, int end) override {
+        QTextCursor cursor = page()->textCursor();
+        cursor.setPosition(qBound(0, start, characterCount()));
+        cursor.setPosition(qBound(0, end, characterCount()), QTextCursor::KeepAnchor);
+        page()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return page()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = page()->textCursor();
+        cursor.setPosition(qBound(0, position, characterCount()));
+        page()->setTextCursor(cursor);
+    }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(page()->document());
+        cursor.setPosition(qBound(0, offset, characterCount()));
+        const QRect r = page()->cursorRect(cursor);
+        return {page()->viewport()->mapToGlobal(r.topLeft()), r.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inside = page()->viewport()->mapFromGlobal(point);
+        if (!page()->viewport()->rect().contains(inside)) return -1;
+        return page()->cursorForPosition(inside).position();
+    }
+    void scrollToSubstring(int start, int end) override {
+        setCursorPosition(end);
+        page()->ensureCursorVisible();
+        setCursorPosition(start);
+        page()->ensureCursorVisible();
+    }
+
+private:
+    QTextBrowser* page() const { return static_cast<QTextBrowser*>(widget()); }
+
+    // The page's links in reading order, a run of fragments with one target being one link.
+    const std::vector<QAccessible::Id>& links() const {
+        if (linksRead_) return links_;
+        linksRead_ = true;
+        QTextDocument* document = page()->document();
+        int start = -1, end = -1;
+        QString href;
+        auto flush = [&] {
+            if (start < 0) return;
+            QTextCursor cursor(document);
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            auto* link = new PageLinkAccessible(page(), start, end, href, cursor.selectedText().simplified());
+            links_.push_back(QAccessible::registerAccessibleInterface(link));
+            start = -1;
+        };
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+                    flush();
+                    continue;
+                }
+                if (start >= 0 && (format.anchorHref() != href || fragment.position() != end)) flush();
+                if (start < 0) {
+                    start = fragment.position();
+                    href = format.anchorHref();
+                }
+                end = fragment.position() + fragment.length();
+            }
+            flush();
+        }
+        return links_;
+    }
+
+    void dropLinks() {
+        for (QAccessible::Id id : links_) QAccessible::deleteAccessibleInterface(id);
+        links_.clear();
+        linksRead_ = false;
+    }
+
+    QMetaObject::Connection changed_;
+    mutable std::vector<QAccessible::Id> links_;
+    mutable bool linksRead_ = false;
+};
+
 bool showsPicture(const QLabel* label) {
     return dynamic_cast<const AnimatedPicture*>(label) || label->movie() || !label->pixmap().isNull();
 }
@@ -64,6 +293,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     if (auto* bar = dynamic_cast<StatusBar*>(widget)) return new QAccessibleWidget(bar, QAccessible::StatusBar);
+    if (className == QLatin1String("QTextBrowser")) return new PageAccessible(static_cast<QTextBrowser*>(widget));
+    // Qt reads a plain frame, a bevel or a panel holding labels, as a window of its own.
+    if (widget->metaObject() == &QFrame::staticMetaObject) return new QAccessibleWidget(widget, QAccessible::Pane);
+    // The handle between the help's topic list and its page, which Qt leaves without a role.
+    if (className == QLatin1String("QSplitterHandle")) return new QAccessibleWidget(widget, QAccessible::Separator);
     if (className == QLatin1String("QLabel")) {
         // Links and pictures keep their own interfaces.
         auto* label = static_cast<QLabel*>(widget);

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace platform::qt::accessibility {
 
-// Windows read as windows or dialogs, status bars as status bars, and labels, status panels
-// among them, give their text through the text interface too.
+// Windows read as windows or dialogs, status bars as status bars, frames as panels; labels,
+// status panels among them, give their text through the text interface too; the help page
+// reads as a document with its links as its children.
 void install();
 
 // A name the window's table gives a control. A text box keeps it as its name, its contents

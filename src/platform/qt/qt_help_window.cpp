@@ -102,6 +102,7 @@ public:
         auto* splitter = new QSplitter(Qt::Horizontal, window_);
         topics_ = new TopicList(splitter);
         topics_->setObjectName(QStringLiteral("helpTopics"));
+        topics_->setAccessibleName(qs(spec.topicsName));
         // Long test names wrap rather than vanish past the edge.
         topics_->setWordWrap(true);
         topics_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -147,6 +148,8 @@ public:
             for (const HelpSpan& span : block.spans)
                 if (!span.link.empty()) links_[QUrl(qs(span.link)).toString()] = span.link;
         text_->setHtml(pageHtml(page));
+        // Readers name a document by its title.
+        text_->setAccessibleName(qs(page.title));
     }
 
     void setTopics(const std::vector<HelpTopicEntry>& topics, int current) override {
