@@ -3,6 +3,7 @@
 // backends' own tests only check that their native keys arrive here.
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "program_fixture.h"
@@ -91,6 +92,27 @@ TEST_F(FinishedTest, lastAnswerHandsTheFocusToTheNextEnabledButton) {
     rec.pressF1("Form4");
     EXPECT_EQ(rec.log().back(), "help.present");
 }
+
+// A screen reader reads every focus move: the last answer moves the focus once, not through
+// each answer button as they are disabled.
+class LastAnswerFocus : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LastAnswerFocus, movesOnceStraightPastTheDisabledAnswers) {
+    const std::string form = GetParam();
+    ASSERT_TRUE(rec.click("Form1", form == "Form2" ? "Button1" : form == "Form3" ? "Button2" : "Button3"));
+    const std::string first = rec.focused(form);
+    for (int presses = 0; enabled(form.c_str(), first.c_str()); ++presses) {
+        ASSERT_LT(presses, 30) << "the test never ends";
+        rec.clearLog();
+        ASSERT_TRUE(rec.pressEnter(form));
+    }
+    std::vector<std::string> moves;
+    std::copy_if(rec.log().begin(), rec.log().end(), std::back_inserter(moves),
+                 [](const std::string& entry) { return entry.ends_with(".focus"); });
+    EXPECT_EQ(moves, std::vector<std::string>{form + "." + rec.focused(form) + ".focus"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTest, LastAnswerFocus, ::testing::Values("Form2", "Form3", "Form4"));
 
 TEST_F(FinishedTest, spaceAfterTheLastAnswerPressesTheFocusedButtonNotAnAnswer) {
     finishWithEnter();

@@ -64,7 +64,13 @@ void QuestionnaireForm::showQuestionNumber() {
 void QuestionnaireForm::showScore(int total) { setPanel(2, "Очки: " + std::to_string(total)); }
 
 void QuestionnaireForm::enableAnswers(bool enabled) {
-    for (const AnswerButton& button : spec_.answers) enableButton(button.control, enabled);
+    // The focused button goes last: disabled, it hands the focus on once, past the others,
+    // rather than through each of them in turn, which a screen reader would read out.
+    const platform::Control* focus = focusedControl();
+    for (const AnswerButton& button : spec_.answers)
+        if (&control(button.control) != focus) enableButton(button.control, enabled);
+    for (const AnswerButton& button : spec_.answers)
+        if (&control(button.control) == focus) enableButton(button.control, enabled);
 }
 
 void QuestionnaireForm::exitTest() {
