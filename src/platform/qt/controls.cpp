@@ -1,6 +1,5 @@
 #include "platform/qt/controls.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -123,10 +122,8 @@ class MemoControl : public QtControl {
 public:
     MemoControl(const ControlSpec& c, const ControlContext& context) : MemoControl(c, new QPlainTextEdit(context.parent)) {}
 
-    void setText(std::string_view text) override {
-        memo_->setPlainText(qs(text));
-        announce();
-    }
+    // Qt tells the new text to screen readers itself.
+    void setText(std::string_view text) override { memo_->setPlainText(qs(text)); }
     std::string text() const override { return str(memo_->toPlainText()); }
 
 protected:
@@ -140,16 +137,6 @@ private:
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo->document()->setDocumentMargin(2);
         memo->setPlainText(qs(c.text));
-    }
-
-    // A new question or result is read out: screen readers follow the text and name changes
-    // of the box that holds it.
-    void announce() {
-        if (!QAccessible::isActive()) return;
-        QAccessibleTextUpdateEvent text(memo_, 0, QString(), memo_->toPlainText());
-        QAccessible::updateAccessibility(&text);
-        QAccessibleEvent name(memo_, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&name);
     }
 
     QPlainTextEdit* memo_;
