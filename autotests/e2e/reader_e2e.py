@@ -699,6 +699,8 @@ def test_help_viewer(reader):
                                        DRIVE_TOPIC)], "the topic list")
     page, links = help_page(reader, viewer, DRIVE_TOPIC)
     expect([link.name for link in links], ["главное окно"], "the links of the drive test's page")
+    expect([Node(acc).role for acc in children(page.acc.get_parent())][:2], ["list", "document frame"],
+           "the reading order: the topic list on the left, then the page")
     check_readable(viewer)
     back, forward = reader.find(viewer, "push button", "Назад"), reader.find(viewer, "push button", "Вперёд")
     if back.enabled or forward.enabled:

@@ -116,6 +116,9 @@ public:
         splitter->addWidget(text_);
         splitter->setStretchFactor(1, 1);
         splitter->setSizes({spec.topicsWidth, spec.size.width - spec.topicsWidth});
+        // The splitter stacks each widget it takes below the ones before it, and screen readers
+        // go by that order: the list, on the left, is read first.
+        topics_->lower();
 
         auto* row = new QHBoxLayout;
         row->addWidget(back_);
