@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -559,7 +560,15 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(clicks, 1);
                    EXPECT_NE(t.focused(), "RxLabel4");
                },
-               VK_RETURN, 0, [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form5"))); }}),
+               VK_RETURN, 0, [](WindowsTest& t) { EXPECT_FALSE(visible(t.form("Form5"))); }},
+        KeyRow{"EnterAfterTheAboutBoxClosesPressesTheMainWindowsButton",
+               [](WindowsTest& t) {
+                   t.chooseMenu(1, 4);
+                   t.pressKey(VK_ESCAPE);
+                   EXPECT_FALSE(visible(t.form("Form5")));
+                   EXPECT_EQ(t.focused(), "Button1") << "the focus is back where it was";
+               },
+               VK_RETURN, 0, [](WindowsTest& t) { EXPECT_TRUE(visible(t.form("Form2"))); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the focus is once a window opens or starts again.
@@ -776,7 +785,11 @@ TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {
 class RunningProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::wstring exe = std::filesystem::path(wide(ownFolder())) / L"ladoris.exe";
+        // LADORIS_PROGRAM names the program that ships (it is built apart from the tests, with
+        // another C++ runtime); by default the one beside the test.
+        const wchar_t* shipped = _wgetenv(L"LADORIS_PROGRAM");
+        const std::wstring exe = shipped && *shipped ? std::wstring(shipped)
+                                                     : (std::filesystem::path(wide(ownFolder())) / L"ladoris.exe").wstring();
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring commandLine = L"\"" + exe + L"\"";

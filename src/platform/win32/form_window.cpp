@@ -225,9 +225,10 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             // Through the taskbar or the window list: a blocked form hands the activation on.
+            // While its modal window hides, the activation stays, and so does the focus below.
             if (form_.isBlocked()) {
                 form_.activated();
-                return 0;
+                if (!isActive()) return 0;
             }
             // Coming back to the window brings the focus back to where it was.
             if (savedFocus_ && (savedFocus_ == window_ || IsChild(window_, savedFocus_)) && IsWindowVisible(savedFocus_) &&
