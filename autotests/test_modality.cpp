@@ -68,3 +68,36 @@ TEST_F(ProgramTest, theSecondClickOfADoubleClickOnExitDoesNotLandOnTheMainWindow
     std::this_thread::sleep_for(350ms);
     EXPECT_TRUE(rec.click("Form1", "RxLabel3"));
 }
+
+// One taskbar entry for the program at any time, and each modal window above the one it blocks.
+TEST_F(ProgramTest, everyWindowButTheMainOneBelongsToIt) {
+    platform::Form& main = rec.form("Form1");
+    EXPECT_EQ(main.owner(), nullptr);
+    for (const char* name : {"Form2", "Form3", "Form4", "Form5"}) EXPECT_EQ(rec.form(name).owner(), &main) << name;
+}
+
+struct TaskbarCase {
+    const char* name;
+    const char* button;  // the main window's button that opens a window, or null
+    const char* menuItem;  // or its menu item
+    const char* entry;
+};
+
+class TaskbarEntry : public ProgramTest, public ::testing::WithParamInterface<TaskbarCase> {};
+
+TEST_P(TaskbarEntry, isTheOneWindowThatStandsForTheProgram) {
+    const TaskbarCase& c = GetParam();
+    if (c.button) ASSERT_TRUE(rec.click("Form1", c.button));
+    if (c.menuItem) ASSERT_TRUE(rec.chooseMenu("Form1", c.menuItem));
+    std::vector<std::string> entries;
+    for (const auto& form : program->application().forms())
+        if (form->isVisible() && form->standsOnTheTaskbar()) entries.push_back(form->name());
+    EXPECT_EQ(entries, std::vector<std::string>{c.entry});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TaskbarEntry,
+                         ::testing::Values(TaskbarCase{"MainWindow", nullptr, nullptr, "Form1"},
+                                           TaskbarCase{"AboutBoxOverIt", nullptr, "N6", "Form1"},
+                                           TaskbarCase{"FirstTestInItsPlace", "Button1", nullptr, "Form2"},
+                                           TaskbarCase{"ThirdTestInItsPlace", "Button3", nullptr, "Form4"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -644,6 +644,131 @@ TEST_F(WindowsTest, aboutBoxIsModalOverTheVisibleMainWindow) {
     EXPECT_TRUE(enabled(main));
 }
 
+// The windows of this process that have a button on the taskbar, as the shell picks them: shown,
+// and either unowned and no tool window, or marked as an application window.
+BOOL CALLBACK collectTaskbarButton(HWND window, LPARAM data) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+        ((!GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW)) || (exStyle & WS_EX_APPWINDOW)))
+        reinterpret_cast<std::vector<std::string>*>(data)->push_back(nameOf(window));
+    return TRUE;
+}
+
+std::vector<std::string> taskbarButtons() {
+    std::vector<std::string> names;
+    EnumWindows(collectTaskbarButton, reinterpret_cast<LPARAM>(&names));
+    return names;
+}
+
+// Whether one top-level window lies above the other.
+bool above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
+TEST_F(WindowsTest, everyWindowButTheMainOneIsOwnedByIt) {
+    EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+    for (const char* name : {"Form2", "Form3", "Form4", "Form5"}) EXPECT_EQ(GetWindow(form(name), GW_OWNER), main) << name;
+}
+
+struct TaskbarRow {
+    const char* name;
+    std::function<void(WindowsTest&)> steps;
+    const char* button;
+};
+
+void PrintTo(const TaskbarRow& row, std::ostream* out) { *out << row.name; }
+
+class TaskbarButton : public WindowsTest, public ::testing::WithParamInterface<TaskbarRow> {};
+
+TEST_P(TaskbarButton, isTheProgramsOnlyOne) {
+    if (GetParam().steps) GetParam().steps(*this);
+    EXPECT_EQ(taskbarButtons(), std::vector<std::string>{GetParam().button});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TaskbarButton,
+    ::testing::Values(TaskbarRow{"MainWindow", nullptr, "Form1"},
+                      TaskbarRow{"AboutBoxOverIt", [](WindowsTest& t) { t.chooseMenu(1, 4); }, "Form1"},
+                      TaskbarRow{"TestInItsPlace", [](WindowsTest& t) { t.click("Form1", "Button1"); }, "Form2"},
+                      TaskbarRow{"MainWindowBackAfterATest",
+                                 [](WindowsTest& t) {
+                                     t.click("Form1", "Button1");
+                                     t.click("Form2", "Button5");  // "Выход из теста"
+                                 },
+                                 "Form1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the user or the window manager does to the two windows, the About box ends up shown
+// above the main window, active and taking keys.
+struct ModalRow {
+    const char* name;
+    std::function<void(WindowsTest&, HWND about)> steps;
+};
+
+void PrintTo(const ModalRow& row, std::ostream* out) { *out << row.name; }
+
+class ModalAboutBox : public WindowsTest, public ::testing::WithParamInterface<ModalRow> {};
+
+TEST_P(ModalAboutBox, endsVisibleAboveTheMainWindowAndUsable) {
+    chooseMenu(1, 4);
+    HWND about = form("Form5");
+    ASSERT_TRUE(visible(about));
+    GetParam().steps(*this, about);
+    pump();
+    EXPECT_TRUE(visible(about));
+    EXPECT_FALSE(IsIconic(about));
+    EXPECT_TRUE(visible(main));
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(above(about, main));
+    EXPECT_EQ(GetActiveWindow(), about);
+    EXPECT_EQ(nameOf(GetAncestor(GetFocus(), GA_ROOT)), "Form5") << "the keys go to the About box";
+    pressKey(VK_ESCAPE);
+    EXPECT_FALSE(visible(about));
+    EXPECT_TRUE(enabled(main));
+}
+
+// A click on the disabled main window, as Windows reports it to the window.
+void clickOnTheBlockedWindow(HWND window) {
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ModalAboutBox,
+    ::testing::Values(
+        ModalRow{"MainWindowMinimisedAndRestored",
+                 [](WindowsTest& t, HWND) {
+                     SendMessageW(t.main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                     t.pump();
+                     SendMessageW(t.main, WM_SYSCOMMAND, SC_RESTORE, 0);
+                 }},
+        ModalRow{"MainWindowActivatedFromTheWindowList",
+                 [](WindowsTest& t, HWND) { SetForegroundWindow(t.main); }},
+        ModalRow{"MainWindowClicked", [](WindowsTest& t, HWND) { clickOnTheBlockedWindow(t.main); }},
+        ModalRow{"AboutBoxMinimisedThenTheMainWindowClicked",
+                 [](WindowsTest& t, HWND about) {
+                     ShowWindow(about, SW_MINIMIZE);
+                     t.pump();
+                     clickOnTheBlockedWindow(t.main);
+                 }},
+        ModalRow{"AboutBoxMinimisedThenTheMainWindowActivated",
+                 [](WindowsTest& t, HWND about) {
+                     ShowWindow(about, SW_MINIMIZE);
+                     t.pump();
+                     SetForegroundWindow(t.main);
+                 }},
+        ModalRow{"BothMinimisedThenTheMainWindowRestored",
+                 [](WindowsTest& t, HWND about) {
+                     ShowWindow(about, SW_MINIMIZE);
+                     SendMessageW(t.main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                     t.pump();
+                     SendMessageW(t.main, WM_SYSCOMMAND, SC_RESTORE, 0);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whatever reaches the main window under the About box (a key posted to it, a close request, a
 // click by another program) goes to the form, which refuses it.
 struct BlockedAct {

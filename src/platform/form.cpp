@@ -8,7 +8,7 @@
 
 namespace platform {
 
-Form::Form(Application& app, FormSpec spec) : app_(app), spec_(std::move(spec)) {
+Form::Form(Application& app, FormSpec spec) : app_(app), owner_(app.mainForm()), spec_(std::move(spec)) {
     backend_ = app_.backend().createForm(*this);
     for (const ControlSpec& c : spec_.controls)
         controls_.emplace(c.name, std::make_unique<Control>(*this, c, backend_->control(c.name)));
@@ -53,6 +53,8 @@ Control& Form::menuItem(std::string_view name) {
 }
 
 bool Form::isVisible() const { return backend_->isVisible(); }
+
+bool Form::standsOnTheTaskbar() const { return owner_ ? !owner_->isVisible() : this == app_.mainForm(); }
 bool Form::isModal() const { return app_.modalForm() == this; }
 
 bool Form::isBlocked() const {

@@ -52,6 +52,14 @@ public:
     bool acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const;
     void repaintNow();
 
+    // The window this one belongs to: the main window, for every window made after it. An owned
+    // window stays above its owner and goes and comes back with it.
+    Form* owner() const { return owner_; }
+    // Whether the window stands for the program on the taskbar: the main window, and an owned
+    // window shown in its owner's place (a test, which opens with the main window hidden); never
+    // the splash, which is no window of the application's.
+    bool standsOnTheTaskbar() const;
+
     // Raised when the window opens (shown from hidden), and after it has closed.
     std::function<void()> onActivate;
     std::function<void()> onClose;
@@ -84,6 +92,7 @@ private:
     Control* buttonWith(unsigned flag) const;
 
     Application& app_;
+    Form* owner_;
     FormSpec spec_;
     std::unique_ptr<FormBackend> backend_;
     std::chrono::steady_clock::time_point shownAt_{};

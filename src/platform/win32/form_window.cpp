@@ -39,7 +39,7 @@ DWORD exStyleFor(Border border) {
         case Border::Dialog:
             return WS_EX_DLGMODALFRAME;
         case Border::None:
-            return WS_EX_TOOLWINDOW;  // the splash keeps off the taskbar
+            return 0;
     }
     return 0;
 }
@@ -53,8 +53,13 @@ FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     const DWORD exStyle = exStyleFor(spec.border);
     RECT frame{0, 0, spec.client.width, spec.client.height};
     AdjustWindowRectEx(&frame, style, menus_.handle() != nullptr, exStyle);
+    // An owned window stays above its owner, is minimised and restored with it and has no
+    // taskbar button of its own.
+    HWND owner = nullptr;
+    for (const FormWindow* other : backend_.forms)
+        if (&other->form() == form.owner()) owner = other->window();
     window_ = CreateWindowExW(exStyle, FormClass, wide(spec.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, menus_.handle(),
+                              frame.right - frame.left, frame.bottom - frame.top, owner, menus_.handle(),
                               backend_.instance, this);
     if (!window_) throw std::runtime_error("cannot create the window " + spec.name);
     menus_.attach(window_);
@@ -150,6 +155,12 @@ void FormWindow::show() {
         placed_ = true;
         placeOnTheScreen();
     }
+    // The taskbar lists the unowned windows but tool windows, and the owned ones marked as
+    // application windows; the style is read when the window shows.
+    LONG_PTR exStyle = GetWindowLongPtrW(window_, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW);
+    if (form_.standsOnTheTaskbar()) exStyle |= WS_EX_APPWINDOW;
+    else if (!form_.owner()) exStyle |= WS_EX_TOOLWINDOW;
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, exStyle);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
 }
@@ -235,6 +246,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 IsWindowEnabled(savedFocus_)) {
                 SetFocus(savedFocus_);
                 return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            // Restored from the taskbar while blocked: the modal window comes back with it, even
+            // when it was minimised on its own and Windows does not activate the disabled window.
+            if ((wParam & 0xFFF0) == SC_RESTORE && form_.isBlocked()) {
+                const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+                form_.activated();
+                return result;
             }
             break;
         case WM_SETCURSOR:
