@@ -905,6 +905,77 @@ TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {
                                    doc->topics().begin()));
 }
 
+// ---- the system's texts -----------------------------------------------------------------
+
+// The command of the item Wine adds to every window menu ("About Wine"), which Windows has not.
+constexpr UINT AboutWine = SC_SCREENSAVE + 1;
+
+// The items of a menu, without the key named after a tab ("Alt+F4" is a key cap); separators and
+// Wine's own item left out.
+std::vector<std::string> menuTexts(HMENU menu) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == AboutWine) continue;
+        wchar_t buffer[256];
+        const int n = GetMenuStringW(menu, static_cast<UINT>(i), buffer, 256, MF_BYPOSITION);
+        std::wstring item(buffer, static_cast<size_t>(std::max(n, 0)));
+        item = item.substr(0, item.find(L'\t'));
+        if (!item.empty()) texts.push_back(narrow(item));
+    }
+    return texts;
+}
+
+std::vector<std::string> shownMenu;
+
+// Runs inside the menu's own loop: reads the menu on screen and closes it.
+void CALLBACK readShownMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (HWND popup = FindWindowW(L"#32768", nullptr))
+        shownMenu = menuTexts(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)));
+    EndMenu();
+}
+
+// The menu a right click on the control shows.
+std::vector<std::string> contextMenuOf(HWND control) {
+    shownMenu.clear();
+    RECT r;
+    GetWindowRect(control, &r);
+    SetTimer(nullptr, 0, 100, readShownMenu);
+    SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(r.left + 5, r.top + 5));
+    return shownMenu;
+}
+
+bool hasLatinLetter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+class SystemTexts : public WindowsTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_RUSSIAN)
+            << "the system's own texts follow its language: run under a Russian locale, as scripts/test-windows does";
+        WindowsTest::SetUp();
+    }
+};
+
+TEST_F(SystemTexts, windowMenusAreRussian) {
+    click("Form1", "Button1");
+    for (const char* name : {"Form1", "Form2"}) {
+        const std::vector<std::string> items = menuTexts(GetSystemMenu(form(name), FALSE));
+        EXPECT_FALSE(items.empty()) << name;
+        for (const std::string& item : items) EXPECT_FALSE(hasLatinLetter(item)) << name << ": " << item;
+    }
+}
+
+TEST_F(SystemTexts, textBoxMenusAreRussian) {
+    click("Form1", "Button1");
+    for (const char* box : {"Memo1", "Memo2"}) {
+        const std::vector<std::string> items = contextMenuOf(control("Form2", box));
+        EXPECT_FALSE(items.empty()) << box << " shows a menu on a right click";
+        for (const std::string& item : items) EXPECT_FALSE(hasLatinLetter(item)) << box << ": " << item;
+    }
+}
+
 // ---- the program as a process ----------------------------------------------------------
 
 class RunningProgram : public ::testing::Test {
