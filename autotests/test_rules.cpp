@@ -81,3 +81,51 @@ TEST(FocusPolicy, aLinkIsReachedByTabOnlyAndAButtonByBoth) {
     EXPECT_EQ(focusPolicy({.kind = Kind::OptionRow}), FocusPolicy::None);
     EXPECT_EQ(focusPolicy({.kind = Kind::SpeedButton}), FocusPolicy::None);
 }
+
+struct ScaleCase {
+    const char* name;
+    Rect logical;
+    int dpi;
+    Rect device;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class Scaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scaling, movesTheEdgesSoThatNeighboursStillTouch) {
+    EXPECT_EQ(toDevice(GetParam().logical, GetParam().dpi), GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Scaling,
+                         ::testing::Values(ScaleCase{"AtNinetySixUnchanged", {16, 24, 129, 137}, 96, {16, 24, 129, 137}},
+                                           ScaleCase{"AtOneAndAHalf", {16, 24, 129, 137}, 144, {24, 36, 194, 206}},
+                                           ScaleCase{"HalfPixelsRoundUp", {1, 1, 1, 1}, 144, {2, 2, 1, 1}},
+                                           ScaleCase{"AtTwice", {3, 5, 7, 9}, 192, {6, 10, 14, 18}},
+                                           ScaleCase{"AtOneAndAQuarter", {0, 0, 105, 25}, 120, {0, 0, 131, 31}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scaling, twoRectanglesThatTouchStillTouch) {
+    const Rect a{10, 0, 33, 10};
+    const Rect b{43, 0, 33, 10};
+    for (int dpi : {120, 144, 168}) {
+        const Rect da = toDevice(a, dpi);
+        EXPECT_EQ(da.left + da.width, toDevice(b, dpi).left) << dpi;
+    }
+}
+
+TEST(Scaling, aMeasuredSizeComesBackLargeEnoughToHoldIt) {
+    for (int dpi : {96, 120, 144, 192})
+        for (int pixels : {1, 13, 100, 101}) {
+            const Size logical = toLogical({pixels, pixels}, dpi);
+            EXPECT_GE(toDevice(logical.width, dpi), pixels) << pixels << " at " << dpi;
+            EXPECT_LE(toDevice(logical.width - 1, dpi), pixels) << "no more than it needs: " << pixels << " at " << dpi;
+        }
+}
+
+TEST(Scaling, picturesComeFromTheDoubleSetAboveNinetySixDpi) {
+    EXPECT_EQ(pictureFor("logo.gif", 96), "logo.gif");
+    EXPECT_EQ(pictureFor("logo.gif", 120), "logo@2x.gif");
+    EXPECT_EQ(pictureFor("splash.jpg", 144), "splash@2x.jpg");
+    EXPECT_EQ(pictureFor("icon", 192), "icon@2x");
+}

@@ -22,6 +22,7 @@
 
 #include "app/startup.h"
 #include "help/help_file.h"
+#include "platform/rules.h"
 #include "platform/win32/win32_backend.h"
 #include "questionnaires/drive_test_content.h"
 #include "questionnaires/love_test_content.h"
@@ -133,6 +134,14 @@ SIZE clientSize(HWND window) {
 }
 
 bool visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+// The screen's density, which the windows are drawn at (scripts/test-windows runs at 96 and 144).
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
 bool enabled(HWND window) { return IsWindowEnabled(window) != FALSE; }
 
 std::string ownFolder() {
@@ -250,6 +259,15 @@ TEST_F(WindowsTest, splashIsGoneWhenTheMainWindowShows) {
     EXPECT_EQ(text(main), "Ладорис: тесты о любви.");
 }
 
+// The run is at the density it asks for, so that the tables' checks below scale by it: the run
+// at 144 dpi must not pass at 96 unnoticed. (Wine does not tell whether the program declared its
+// DPI awareness: it reports the screen's density to every program and scales none.)
+TEST_F(WindowsTest, screenIsAtTheDensityTheRunAsksFor) {
+    const char* screen = std::getenv("LADORIS_SCREEN_DPI");
+    ASSERT_NE(screen, nullptr) << "LADORIS_SCREEN_DPI names the screen's density (scripts/test-windows sets it)";
+    EXPECT_EQ(screenDpi(), std::atoi(screen));
+}
+
 struct FrameCase {
     const char* form;
     bool systemMenu;
@@ -264,8 +282,9 @@ TEST_P(FormFrame, hasTheTablesClientSizeCaptionAndBorder) {
     ASSERT_NE(window, nullptr);
     const platform::FormSpec& s = spec(c.form);
     const SIZE size = clientSize(window);
-    EXPECT_EQ(size.cx, s.client.width);
-    EXPECT_EQ(size.cy, s.client.height);
+    const platform::Rect client = platform::toDevice(platform::Rect{0, 0, s.client.width, s.client.height}, screenDpi());
+    EXPECT_EQ(size.cx, client.width);
+    EXPECT_EQ(size.cy, client.height);
     EXPECT_EQ(text(window), s.caption);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
@@ -284,14 +303,18 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormFrame,
 
 class FormControls : public WindowsTest, public ::testing::WithParamInterface<const char*> {};
 
-// Positions and sizes as the table gives them, inside the client area (below the menu bar)
-// or inside the control's panel. Labels without word wrap take the width of their text from
-// their corner; the status bar lies along the bottom.
+// Positions and sizes as the table gives them, scaled to the screen's density, inside the
+// client area (below the menu bar) or inside the control's panel. Labels without word wrap take
+// the width of their text from their corner; the status bar lies along the bottom. Fonts are
+// their character height at that density, so that text is drawn sharp, and fits.
 TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
     const char* formName = GetParam();
     HWND window = form(formName);
     ASSERT_NE(window, nullptr);
-    for (const platform::ControlSpec& c : spec(formName).controls) {
+    const int dpi = screenDpi();
+    for (const platform::ControlSpec& spec : this->spec(formName).controls) {
+        platform::ControlSpec c = spec;
+        c.rect = platform::toDevice(spec.rect, dpi);
         SCOPED_TRACE(c.name);
         HWND w = child(window, c.name);
         ASSERT_NE(w, nullptr);
@@ -302,7 +325,7 @@ TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
             EXPECT_EQ(r.left, 0);
             EXPECT_EQ(r.right, client.cx);
             EXPECT_EQ(r.bottom, client.cy);
-            EXPECT_EQ(r.bottom - r.top, 19);
+            EXPECT_EQ(r.bottom - r.top, platform::toDevice(platform::statusBarRect(spec, this->spec(formName).client), dpi).height);
             continue;
         }
         EXPECT_EQ(r.left, c.rect.left);
@@ -323,6 +346,12 @@ TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
             EXPECT_EQ(r.right - r.left, c.rect.width);
             EXPECT_EQ(r.bottom - r.top, c.rect.height);
         }
+        // The windows that draw text keep their font.
+        LOGFONTW font{};
+        const auto hfont = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+        const int pixelSize = c.font.pixelSize ? c.font.pixelSize : this->spec(formName).font.pixelSize;
+        if (hfont && pixelSize && GetObjectW(hfont, sizeof font, &font))
+            EXPECT_EQ(font.lfHeight, -platform::toDevice(pixelSize, dpi));
         const bool hasText = c.kind == Kind::Label || c.kind == Kind::LinkLabel || c.kind == Kind::Button;
         if (hasText) {
             EXPECT_EQ(text(w), c.text);

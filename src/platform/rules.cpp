@@ -72,4 +72,27 @@ Rect placeOnScreen(Size frame, Rect available) {
     return {left, top, frame.width, frame.height};
 }
 
+int toDevice(int logical, int dpi) {
+    const long long scaled = static_cast<long long>(logical) * dpi;
+    return static_cast<int>((scaled >= 0 ? scaled + LogicalDpi / 2 : scaled - LogicalDpi / 2) / LogicalDpi);
+}
+
+Rect toDevice(Rect logical, int dpi) {
+    const int left = toDevice(logical.left, dpi);
+    const int top = toDevice(logical.top, dpi);
+    return {left, top, toDevice(logical.left + logical.width, dpi) - left, toDevice(logical.top + logical.height, dpi) - top};
+}
+
+Size toLogical(Size device, int dpi) {
+    const auto up = [dpi](int pixels) { return static_cast<int>((static_cast<long long>(pixels) * LogicalDpi + dpi - 1) / dpi); };
+    return {up(device.width), up(device.height)};
+}
+
+std::string pictureFor(std::string_view name, int dpi) {
+    if (dpi <= LogicalDpi) return std::string(name);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::string(name) + "@2x";
+    return std::string(name.substr(0, dot)) + "@2x" + std::string(name.substr(dot));
+}
+
 }  // namespace platform

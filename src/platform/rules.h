@@ -3,6 +3,8 @@
 // The rules every platform shares about where controls lie and which take the focus. The
 // backends draw by them; they never make rules of their own.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -51,5 +53,18 @@ TitleBar titleBar(Border border);
 // Where a window's frame goes when it first opens: centred in the screen's free area, then
 // moved so that the whole frame, or at least its top-left corner and title bar, is on it.
 Rect placeOnScreen(Size frame, Rect available);
+
+// The tables' pixels are screen pixels at 96 dots per inch; on a denser screen a backend draws
+// them larger, by these rules. A rectangle scales by its edges, so that controls that touch
+// still touch and none grows apart from its neighbours.
+constexpr int LogicalDpi = 96;
+int toDevice(int logical, int dpi);
+Rect toDevice(Rect logical, int dpi);
+// A size the platform measured in device pixels, in logical ones, rounded up so that the
+// text measured still fits once it is scaled again.
+Size toLogical(Size device, int dpi);
+// The picture to draw at that density: above 96 dpi the one made at twice the size,
+// "logo@2x.gif" for "logo.gif", scaled down to fit, never a small one scaled up.
+std::string pictureFor(std::string_view name, int dpi);
 
 }  // namespace platform

@@ -28,6 +28,8 @@ struct Win32Backend::Private {
     PictureDecoder decoder;
     FontCache fonts;
     std::vector<FormWindow*> forms;  // in the order of creation
+    // The screen's dots per inch where a window opens; each window then follows its monitor's.
+    int dpi = 96;
     bool looping = false;
     std::string title;
     HICON bigIcon = nullptr;

@@ -36,9 +36,11 @@ void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle)
 
 void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text, Rect r) {
     Win32Backend::Private& backend = owner_.backend();
+    logical_ = r;
+    const Rect device = toDevice(r, owner_.dpi());
     style |= WS_CHILD | WS_CLIPSIBLINGS | ((spec_.flags & Hidden) ? 0 : WS_VISIBLE);
     if (inTabChain(spec_)) style |= WS_TABSTOP;
-    window_ = CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.width, r.height,
+    window_ = CreateWindowExW(exStyle, className, text.c_str(), style, device.left, device.top, device.width, device.height,
                               owner_.parentFor(spec_), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(owner_.nextControlId())),
                               backend.instance, nullptr);
     if (!window_) throw std::runtime_error("cannot create the control " + spec_.name);
@@ -47,7 +49,7 @@ void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle,
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC)) != procedure)
         original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
     setWindowName(window_, spec_.name);
-    font_ = backend.fonts.get(resolveFont(spec_.font, owner_.form().spec().font));
+    font_ = backend.fonts.get(atDpi(resolveFont(spec_.font, owner_.form().spec().font), owner_.dpi()));
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     // Later rows lie above earlier ones, as the tables are written (a panel over the rows it covers).
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -128,15 +130,19 @@ bool ControlWindow::isVisible() const { return (GetWindowLongW(window_, GWL_STYL
 
 void ControlWindow::setFocus() { owner_.focus(window_); }
 
-Rect ControlWindow::geometry() const {
-    RECT r;
-    GetWindowRect(window_, &r);
-    MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+// In the form's pixels: the screen's ones differ from them on a dense screen.
+Rect ControlWindow::geometry() const { return logical_; }
 
 void ControlWindow::setGeometry(Rect r) {
-    SetWindowPos(window_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    logical_ = r;
+    const Rect device = toDevice(r, owner_.dpi());
+    SetWindowPos(window_, nullptr, device.left, device.top, device.width, device.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlWindow::rescale() {
+    font_ = owner_.backend().fonts.get(atDpi(resolveFont(spec_.font, owner_.form().spec().font), owner_.dpi()));
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    setGeometry(logical_);
 }
 
 Size ControlWindow::measureText(std::string_view text) const {
@@ -149,7 +155,7 @@ Size ControlWindow::measureText(std::string_view text) const {
     if (!t.empty()) GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &extent);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    return {extent.cx, std::max<int>(extent.cy, metrics.tmHeight)};
+    return toLogical({extent.cx, std::max<int>(extent.cy, metrics.tmHeight)}, owner_.dpi());
 }
 
 void ControlWindow::setWindowText(std::wstring_view text) { SetWindowTextW(window_, std::wstring(text).c_str()); }

@@ -58,6 +58,8 @@ public:
     virtual void notified(WORD) {}
     // The colours to paint it in, asked by WM_CTLCOLOR*: a brush for the background.
     virtual HBRUSH paintColors(HDC dc) const;
+    // The window's font and place again at its form's density, which has changed.
+    virtual void rescale();
 
     // Every control window's procedure: its own class's, or the subclass of a standard one.
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,6 +92,7 @@ private:
     const FocusPolicy focusPolicy_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    Rect logical_;  // where the form put it, in logical pixels
     Color color_;
     WNDPROC original_ = nullptr;  // a standard control's own procedure
     bool detached_ = false;

@@ -1,5 +1,6 @@
 #include "platform/win32/fonts.h"
 
+#include "platform/rules.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -10,6 +11,11 @@ Font resolveFont(const Font& control, const Font& form) {
     if (control.pixelSize > 0) f.pixelSize = control.pixelSize;
     f.style = control.style;
     return f;
+}
+
+Font atDpi(Font font, int dpi) {
+    font.pixelSize = toDevice(font.pixelSize, dpi);
+    return font;
 }
 
 FontCache::~FontCache() {

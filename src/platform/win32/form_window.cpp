@@ -20,6 +20,9 @@ namespace {
 // Escape; menu items take their own range (menus.cpp).
 constexpr UINT FirstControlId = 100;
 
+// Sent from Windows 8.1 on, beyond the headers of XP the program is built against.
+constexpr UINT DpiChangedMessage = 0x02E0;
+
 DWORD styleFor(Border border) {
     switch (border) {
         case Border::Single:
@@ -47,11 +50,13 @@ DWORD exStyleFor(Border border) {
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
-    : backend_(backend), form_(form), menus_(form.spec().menu), nextControlId_(FirstControlId) {
+    : backend_(backend), form_(form), dpi_(backend.dpi), menus_(form.spec().menu, backend.dpi),
+      nextControlId_(FirstControlId) {
     const FormSpec& spec = form.spec();
     const DWORD style = styleFor(spec.border);
     const DWORD exStyle = exStyleFor(spec.border);
-    RECT frame{0, 0, spec.client.width, spec.client.height};
+    const Rect client = toDevice(Rect{0, 0, spec.client.width, spec.client.height}, dpi_);
+    RECT frame{0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, style, menus_.handle() != nullptr, exStyle);
     // An owned window stays above its owner, is minimised and restored with it and has no
     // taskbar button of its own.
@@ -65,9 +70,9 @@ FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     menus_.attach(window_);
     setWindowName(window_, spec.name);
     // A menu bar that wraps onto a second line takes more than the frame allowed for it.
-    RECT client;
-    GetClientRect(window_, &client);
-    const int extra = spec.client.height - (client.bottom - client.top);
+    RECT made;
+    GetClientRect(window_, &made);
+    const int extra = client.height - (made.bottom - made.top);
     if (extra != 0)
         SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + extra,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -118,7 +123,8 @@ void FormWindow::addTooltip(HWND control, const std::string& text) {
         tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                    backend_.instance, nullptr);
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.get(form_.spec().font)), FALSE);
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.get(atDpi(form_.spec().font, dpi_))),
+                     FALSE);
     }
     std::wstring tip = wide(text);
     TOOLINFOW info{};
@@ -248,6 +254,18 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case DpiChangedMessage: {
+            // Moved to a monitor of another density: the same window, drawn at that one.
+            dpi_ = HIWORD(wParam);
+            for (auto& [name, control] : controls_) control->rescale();
+            if (tooltip_)
+                SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.get(atDpi(form_.spec().font, dpi_))),
+                             FALSE);
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_SYSCOMMAND:
             // Restored from the taskbar while blocked: the modal window comes back with it, even
             // when it was minimised on its own and Windows does not activate the disabled window.

@@ -39,6 +39,8 @@ public:
     Form& form() const { return form_; }
     HWND window() const { return window_; }
     Win32Backend::Private& backend() const { return backend_; }
+    // The density the window is drawn at: its monitor's dots per inch.
+    int dpi() const { return dpi_; }
 
     // Gives the focus to a control of this window, or to the window itself; while the window
     // is inactive it is kept for when the window is activated.
@@ -58,6 +60,7 @@ private:
 
     Win32Backend::Private& backend_;
     Form& form_;
+    int dpi_;
     MenuBar menus_;
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;

@@ -29,7 +29,7 @@ void MenuItem::setVisible(bool visible) {
     bar_.rebuild(menu_);
 }
 
-MenuBar::MenuBar(const std::vector<MenuSpec>& items) : nextId_(FirstMenuId) {
+MenuBar::MenuBar(const std::vector<MenuSpec>& items, int dpi) : dpi_(dpi), nextId_(FirstMenuId) {
     if (items.empty()) return;
     bar_ = CreateMenu();
     build(bar_, items);
@@ -55,7 +55,7 @@ void MenuBar::build(HMENU menu, const std::vector<MenuSpec>& items) {
             separators_.push_back(std::move(made));
             continue;
         }
-        if (!item.picture.empty()) entry->picture_ = loadPicture(item.picture, GetSysColor(COLOR_MENU));
+        if (!item.picture.empty()) entry->picture_ = loadPicture(item.picture, GetSysColor(COLOR_MENU), dpi_);
         if (!item.items.empty()) {
             entry->submenu_ = CreatePopupMenu();
             build(entry->submenu_, item.items);

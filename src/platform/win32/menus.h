@@ -51,7 +51,8 @@ private:
 
 class MenuBar {
 public:
-    explicit MenuBar(const std::vector<MenuSpec>& items);
+    // Its pictures drawn at the density given.
+    MenuBar(const std::vector<MenuSpec>& items, int dpi);
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
@@ -69,6 +70,7 @@ private:
 
     HMENU bar_ = nullptr;
     HWND window_ = nullptr;
+    int dpi_;
     UINT nextId_;
     std::map<std::string, std::unique_ptr<MenuItem>, std::less<>> items_;
     std::map<UINT, MenuItem*> ids_;

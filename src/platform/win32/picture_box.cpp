@@ -2,6 +2,7 @@
 // shows or not. The mouse goes through it.
 
 #include "platform/win32/control_kinds.h"
+#include "platform/win32/form_window.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/window_classes.h"
 
@@ -12,8 +13,13 @@ namespace {
 class Picture : public ControlWindow {
 public:
     Picture(FormWindow& owner, const ControlSpec& spec)
-        : ControlWindow(owner, spec), frames_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE))) {
+        : ControlWindow(owner, spec), frames_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE), owner.dpi())) {
         create(PictureClass, 0);
+    }
+
+    void rescale() override {
+        frames_ = loadPicture(spec().picture, GetSysColor(COLOR_BTNFACE), owner().dpi());
+        ControlWindow::rescale();
     }
 
 protected:

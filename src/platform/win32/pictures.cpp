@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/rules.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -124,33 +125,61 @@ Frames::~Frames() {
     for (HBITMAP b : bitmaps_) DeleteObject(b);
 }
 
-Frames loadPicture(const std::string& name, COLORREF background) {
-    Frames out;
+namespace {
+
+std::unique_ptr<Gdiplus::Bitmap> decodeResource(const std::string& name) {
     HMODULE module = GetModuleHandleW(nullptr);
     const std::wstring resourceName = wide(name);
     HRSRC resource = FindResourceW(module, resourceName.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
-    if (!resource) return out;
+    if (!resource) return nullptr;
     HGLOBAL loaded = LoadResource(module, resource);
     const auto* data = static_cast<const BYTE*>(LockResource(loaded));
     const DWORD size = SizeofResource(module, resource);
-    if (!data || size == 0) return out;
-
+    if (!data || size == 0) return nullptr;
     auto* stream = new ResourceStream(data, size);
     std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
     stream->Release();
-    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return out;
+    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    return bitmap;
+}
+
+}  // namespace
+
+Frames loadPicture(const std::string& name, COLORREF background, int dpi) {
+    Frames out;
+    int sourceScale = 1;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    if (const std::string dense = pictureFor(name, dpi); dense != name && (bitmap = decodeResource(dense))) sourceScale = 2;
+    else bitmap = decodeResource(name);
+    if (!bitmap) return out;
 
     GUID dimension = Gdiplus::FrameDimensionTime;
     UINT frames = bitmap->GetFrameCount(&dimension);
     const bool animated = frames > 1;
     if (!animated) frames = 1;
     out.delays_ = frameDelays(*bitmap, frames);
-    out.size_ = {static_cast<LONG>(bitmap->GetWidth()), static_cast<LONG>(bitmap->GetHeight())};
+    const int width = static_cast<int>(bitmap->GetWidth()), height = static_cast<int>(bitmap->GetHeight());
+    const Rect shown = toDevice(Rect{0, 0, width / sourceScale, height / sourceScale}, dpi);
+    const bool scaled = shown.width != width || shown.height != height;
+    out.size_ = {shown.width, shown.height};
     const Gdiplus::Color backdrop(255, GetRValue(background), GetGValue(background), GetBValue(background));
     for (UINT i = 0; i < frames; ++i) {
         if (animated) bitmap->SelectActiveFrame(&dimension, i);
         HBITMAP frame = nullptr;
-        if (bitmap->GetHBITMAP(backdrop, &frame) != Gdiplus::Ok || !frame) return Frames{};
+        Gdiplus::Status status = Gdiplus::Ok;
+        if (!scaled) {
+            status = bitmap->GetHBITMAP(backdrop, &frame);
+        } else {
+            // Drawn at its size on the screen, so that GDI copies it pixel for pixel.
+            Gdiplus::Bitmap target(shown.width, shown.height, PixelFormat32bppARGB);
+            Gdiplus::Graphics graphics(&target);
+            graphics.Clear(backdrop);
+            graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+            graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            graphics.DrawImage(bitmap.get(), 0, 0, shown.width, shown.height);
+            status = target.GetHBITMAP(backdrop, &frame);
+        }
+        if (status != Gdiplus::Ok || !frame) return Frames{};
         out.bitmaps_.push_back(frame);
     }
     return out;

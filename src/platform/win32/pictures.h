@@ -28,14 +28,16 @@ public:
     SIZE size() const { return size_; }
 
 private:
-    friend Frames loadPicture(const std::string& name, COLORREF background);
+    friend Frames loadPicture(const std::string& name, COLORREF background, int dpi);
     std::vector<HBITMAP> bitmaps_;
     std::vector<int> delays_;
     SIZE size_{0, 0};
 };
 
-// Empty when the executable has no such picture or it cannot be decoded.
-Frames loadPicture(const std::string& name, COLORREF background);
+// The picture drawn at that density, at its size scaled to it: from the double-size set above
+// 96 dpi (the picture itself where the set lacks it). Empty when the executable has no such
+// picture or it cannot be decoded.
+Frames loadPicture(const std::string& name, COLORREF background, int dpi);
 
 // Copies one frame onto dc with its top left corner at x, y.
 void drawFrame(HDC dc, const Frames& frames, size_t index, int x, int y);

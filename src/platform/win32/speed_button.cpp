@@ -1,6 +1,7 @@
 // A speed button: a picture button, pressed by the mouse only; it never takes the focus.
 
 #include "platform/win32/control_kinds.h"
+#include "platform/win32/form_window.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_classes.h"
@@ -12,9 +13,14 @@ namespace {
 class SpeedButton : public ControlWindow {
 public:
     SpeedButton(FormWindow& owner, const ControlSpec& spec)
-        : ControlWindow(owner, spec), picture_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE))) {
+        : ControlWindow(owner, spec), picture_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE), owner.dpi())) {
         // The window text is not drawn: it names the button for screen readers.
         create(SpeedButtonClass, 0, 0, wide(spec.accessibleName), spec.rect);
+    }
+
+    void rescale() override {
+        picture_ = loadPicture(spec().picture, GetSysColor(COLOR_BTNFACE), owner().dpi());
+        ControlWindow::rescale();
     }
 
 protected:

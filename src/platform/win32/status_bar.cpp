@@ -19,9 +19,12 @@ public:
     StatusBar(FormWindow& owner, const ControlSpec& spec) : ControlWindow(owner, spec) {
         const Rect bar = statusBarRect(spec, owner.form().spec().client);
         create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, wide(spec.text), bar);
-        std::vector<int> edges;
-        for (const Rect& part : statusPanelRects(spec.panels, bar.width, bar.height)) edges.push_back(part.left + part.width);
-        SendMessageW(window(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        setParts();
+    }
+
+    void rescale() override {
+        ControlWindow::rescale();
+        setParts();
     }
 
     void setPanelText(int panel, std::string_view text) override {
@@ -39,6 +42,13 @@ public:
     }
 
 private:
+    void setParts() {
+        const Rect bar = geometry();
+        std::vector<int> edges;
+        for (const Rect& part : statusPanelRects(spec().panels, bar.width, bar.height))
+            edges.push_back(toDevice(part.left + part.width, owner().dpi()));
+        SendMessageW(window(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    }
     bool has(int panel) const { return panel >= 0 && static_cast<size_t>(panel) < spec().panels.size(); }
 };
 

@@ -19,6 +19,41 @@ namespace {
 // The program's icon, the first icon resource of the executable.
 constexpr int ProgramIcon = 1;
 
+// The program draws its windows at the screen's density itself, each at its monitor's where
+// Windows tells (10 from 1703 on, 8.1), at the system's otherwise (Vista); Windows XP has
+// neither call and draws everything at 96 dpi. Asked for by name, so that the program still
+// starts where a function is missing.
+template <class Function>
+Function systemFunction(HMODULE module, const char* name) {
+    // Through void(*)(), which any function pointer may be cast to and from.
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+void declareDpiAwareness() {
+    using ContextSetter = BOOL(WINAPI*)(HANDLE);
+    using AwarenessSetter = HRESULT(WINAPI*)(int);
+    using ProcessSetter = BOOL(WINAPI*)();
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 (10 1703, which scales the frames too), then
+    // _PER_MONITOR_AWARE (10 1607); refused as denied when it has been declared already.
+    if (auto set = systemFunction<ContextSetter>(user32, "SetProcessDpiAwarenessContext"))
+        for (INT_PTR context : {-4, -3})
+            if (set(reinterpret_cast<HANDLE>(context)) || GetLastError() == ERROR_ACCESS_DENIED) return;
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+        auto set = systemFunction<AwarenessSetter>(shcore, "SetProcessDpiAwareness");
+        const HRESULT result = set ? set(2) : E_NOTIMPL;  // PROCESS_PER_MONITOR_DPI_AWARE
+        if (SUCCEEDED(result) || result == E_ACCESSDENIED) return;
+    }
+    if (auto set = systemFunction<ProcessSetter>(user32, "SetProcessDPIAware")) set();
+}
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 HICON loadIcon(HINSTANCE instance, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
     // Shared: the system keeps it for the life of the process, and the window classes hold it.
@@ -49,6 +84,8 @@ static bool comStarted = false;
 
 Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
     comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    declareDpiAwareness();
+    d->dpi = screenDpi();
     d->instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
