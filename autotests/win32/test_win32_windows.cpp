@@ -22,6 +22,7 @@
 
 #include "app/startup.h"
 #include "help/help_file.h"
+#include "help/help_viewer.h"
 #include "platform/rules.h"
 #include "platform/win32/win32_backend.h"
 #include "questionnaires/drive_test_content.h"
@@ -901,6 +902,28 @@ std::optional<help::Document> helpFile() {
     std::stringstream content;
     content << in.rdbuf();
     return help::parse(content.str()).document;
+}
+
+// The help window at the screen's density: its size when it opens, its topic list, its buttons
+// and its font.
+TEST_F(WindowsTest, helpWindowIsDrawnAtTheScreensDensity) {
+    click("Form1", "Button1");
+    click("Form2", "RxSpeedButton1");
+    HWND help = topLevel("helpWindow");
+    ASSERT_NE(help, nullptr);
+    const int dpi = screenDpi();
+    const platform::HelpWindowSpec spec = help::helpWindowSpec("");
+    RECT frame;
+    GetWindowRect(help, &frame);
+    EXPECT_EQ(frame.right - frame.left, platform::toDevice(spec.size.width, dpi));
+    EXPECT_EQ(frame.bottom - frame.top, platform::toDevice(spec.size.height, dpi));
+    const RECT topics = placeOf(child(help, "helpTopics"));
+    EXPECT_EQ(topics.right - topics.left, platform::toDevice(spec.topicsWidth, dpi));
+    const RECT back = placeOf(child(help, "helpBack"));
+    EXPECT_EQ(back.bottom - back.top, platform::toDevice(25, dpi));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child(help, "helpTopics"), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -platform::toDevice(spec.font.pixelSize, dpi));
 }
 
 TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/rules.h"
 #include "platform/win32/backend_private.h"
 #include "platform/win32/help_page_layout.h"
 #include "platform/win32/names.h"
@@ -34,27 +35,38 @@ constexpr POINT MinimumSize{360, 240};
 
 const COLORREF LinkColor = RGB(0, 0, 255);
 
-// The page's text measured in the page's own device context, in the window's fonts.
+// The window's sizes and font at the screen's density.
+HelpWindowSpec specAtDpi(HelpWindowSpec spec, int dpi) {
+    spec.font = atDpi(spec.font, dpi);
+    spec.size = {toDevice(spec.size.width, dpi), toDevice(spec.size.height, dpi)};
+    spec.topicsWidth = toDevice(spec.topicsWidth, dpi);
+    return spec;
+}
+
+// The page's text measured in the page's own device context, in the window's fonts at the
+// screen's density, given in logical pixels: the page is laid out in those.
 class GdiMeasure {
 public:
-    GdiMeasure(HWND window, FontCache& fonts) : window_(window), dc_(GetDC(window)), fonts_(fonts) {
+    GdiMeasure(HWND window, FontCache& fonts, int dpi) : window_(window), dc_(GetDC(window)), fonts_(fonts), dpi_(dpi) {
         measure.metrics = [this](const Font& font) {
             select(font);
             TEXTMETRICW m;
             GetTextMetricsW(dc_, &m);
-            return TextMetrics{m.tmAscent, m.tmDescent, m.tmHeight};
+            const Size ascent = toLogical({m.tmAscent, m.tmHeight}, dpi_);
+            return TextMetrics{ascent.width, toLogical({m.tmDescent, 0}, dpi_).width, ascent.height};
         };
         measure.width = [this](const Font& font, std::wstring_view text) {
             select(font);
             SIZE size{};
             GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
-            return static_cast<int>(size.cx);
+            return toLogical({static_cast<int>(size.cx), 0}, dpi_).width;
         };
         measure.fit = [this](const Font& font, std::wstring_view text, int maxWidth) {
             select(font);
             int fit = 0;
             SIZE ignored;
-            GetTextExtentExPointW(dc_, text.data(), static_cast<int>(text.size()), maxWidth, &fit, nullptr, &ignored);
+            GetTextExtentExPointW(dc_, text.data(), static_cast<int>(text.size()), toDevice(maxWidth, dpi_), &fit, nullptr,
+                                  &ignored);
             return fit;
         };
     }
@@ -65,11 +77,12 @@ public:
     TextMeasure measure;
 
 private:
-    void select(const Font& font) { SelectObject(dc_, fonts_.get(font)); }
+    void select(const Font& font) { SelectObject(dc_, fonts_.get(atDpi(font, dpi_))); }
 
     HWND window_;
     HDC dc_;
     FontCache& fonts_;
+    int dpi_;
 };
 
 }  // namespace
@@ -100,6 +113,7 @@ private:
     int linkAt(POINT point) const;
 
     Win32Backend::Private& backend_;
+    const Font textFont_;  // of the page, in logical pixels
     const HelpWindowSpec spec_;
     HelpWindowEvents& events_;
     HWND window_ = nullptr;
@@ -117,7 +131,7 @@ private:
 };
 
 HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, const HelpWindowSpec& spec, HelpWindowEvents& events)
-    : backend_(backend), spec_(spec), events_(events) {
+    : backend_(backend), textFont_(spec.font), spec_(specAtDpi(spec, backend.dpi)), events_(events) {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -169,13 +183,15 @@ HelpWindowImpl::~HelpWindowImpl() {
 void HelpWindowImpl::arrange() {
     RECT client;
     GetClientRect(window_, &client);
-    const int top = Margin * 2 + ButtonHeight;
-    const int height = std::max<int>(0, client.bottom - top - Margin);
-    MoveWindow(back_, Margin, Margin, ButtonWidth, ButtonHeight, TRUE);
-    MoveWindow(forward_, Margin * 2 + ButtonWidth, Margin, ButtonWidth, ButtonHeight, TRUE);
-    MoveWindow(topics_, Margin, top, spec_.topicsWidth, height, TRUE);
-    const int pageLeft = Margin * 2 + spec_.topicsWidth;
-    MoveWindow(page_, pageLeft, top, std::max<int>(0, client.right - pageLeft - Margin), height, TRUE);
+    const int dpi = backend_.dpi;
+    const int margin = toDevice(Margin, dpi), buttonWidth = toDevice(ButtonWidth, dpi), buttonHeight = toDevice(ButtonHeight, dpi);
+    const int top = margin * 2 + buttonHeight;
+    const int height = std::max<int>(0, client.bottom - top - margin);
+    MoveWindow(back_, margin, margin, buttonWidth, buttonHeight, TRUE);
+    MoveWindow(forward_, margin * 2 + buttonWidth, margin, buttonWidth, buttonHeight, TRUE);
+    MoveWindow(topics_, margin, top, spec_.topicsWidth, height, TRUE);
+    const int pageLeft = margin * 2 + spec_.topicsWidth;
+    MoveWindow(page_, pageLeft, top, std::max<int>(0, client.right - pageLeft - margin), height, TRUE);
 }
 
 void HelpWindowImpl::showPage(const HelpPage& page) {
@@ -195,8 +211,16 @@ void HelpWindowImpl::layoutPage() {
     RECT client;
     GetClientRect(page_, &client);
     {
-        GdiMeasure gdi(page_, backend_.fonts);
-        layout_ = layoutHelpPage(shown_, client.right, spec_.font, gdi.measure);
+        const int dpi = backend_.dpi;
+        GdiMeasure gdi(page_, backend_.fonts, dpi);
+        layout_ = layoutHelpPage(shown_, static_cast<int>(client.right) * LogicalDpi / dpi, textFont_, gdi.measure);
+        // Drawn in the screen's pixels.
+        for (PageRun& run : layout_.runs) {
+            run.box = toDevice(run.box, dpi);
+            run.font = atDpi(run.font, dpi);
+        }
+        for (PagePoint& bullet : layout_.bullets) bullet = {toDevice(bullet.x, dpi), toDevice(bullet.y, dpi)};
+        layout_.height = toDevice(layout_.height, dpi);
     }
     runFonts_.clear();
     for (const PageRun& run : layout_.runs) runFonts_.push_back(backend_.fonts.get(run.font));
@@ -298,7 +322,7 @@ LRESULT HelpWindowImpl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETMINMAXINFO: {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            limits->ptMinTrackSize = MinimumSize;
+            limits->ptMinTrackSize = {toDevice(MinimumSize.x, backend_.dpi), toDevice(MinimumSize.y, backend_.dpi)};
             return 0;
         }
         case WM_COMMAND:
