@@ -363,6 +363,40 @@ TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormControls, ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5"));
 
+// Moved to a monitor of twice the density, as Windows tells a window that declared per-monitor
+// awareness: every control is where the table says at that density, in its font at that density.
+class MovedToADenserMonitor : public WindowsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MovedToADenserMonitor, redrawsEveryControlAtItsDensity) {
+    const char* formName = GetParam();
+    HWND window = form(formName);
+    const int dpi = 2 * screenDpi();
+    RECT frame;
+    GetWindowRect(window, &frame);
+    RECT suggested{frame.left, frame.top, frame.left + 2 * (frame.right - frame.left), frame.top + 2 * (frame.bottom - frame.top)};
+    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    pump();
+    for (const platform::ControlSpec& c : spec(formName).controls) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == Kind::StatusBar) continue;
+        const RECT r = placeOf(child(window, c.name));
+        const platform::Rect expected = platform::toDevice(c.rect, dpi);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        if (!((c.kind == Kind::Label || c.kind == Kind::LinkLabel) && !(c.flags & platform::WordWrap))) {
+            EXPECT_EQ(r.right - r.left, expected.width);
+            EXPECT_EQ(r.bottom - r.top, expected.height);
+        }
+        LOGFONTW font{};
+        const auto hfont = reinterpret_cast<HFONT>(SendMessageW(child(window, c.name), WM_GETFONT, 0, 0));
+        const int pixelSize = c.font.pixelSize ? c.font.pixelSize : spec(formName).font.pixelSize;
+        if (hfont && pixelSize && GetObjectW(hfont, sizeof font, &font))
+            EXPECT_EQ(font.lfHeight, -platform::toDevice(pixelSize, dpi));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, MovedToADenserMonitor, ::testing::Values("Form1", "Form5"));
+
 TEST_F(WindowsTest, mainMenuHasTheItemsAndPictures) {
     HMENU bar = GetMenu(main);
     ASSERT_EQ(GetMenuItemCount(bar), 2);
