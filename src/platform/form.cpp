@@ -55,6 +55,7 @@ Control& Form::menuItem(std::string_view name) {
 bool Form::isVisible() const { return backend_->isVisible(); }
 
 bool Form::standsOnTheTaskbar() const { return owner_ ? !owner_->isVisible() : this == app_.mainForm(); }
+
 bool Form::isModal() const { return app_.modalForm() == this; }
 
 bool Form::isBlocked() const {
