@@ -136,6 +136,14 @@ SIZE clientSize(HWND window) {
 
 bool visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
+// The character height of the font the window draws its text in; 0 for a window that keeps
+// none (the program's own picture and frame classes).
+int fontHeightOf(HWND window) {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    return handle && GetObjectW(handle, sizeof font, &font) ? -font.lfHeight : 0;
+}
+
 // The screen's density, which the windows are drawn at (scripts/test-windows runs at 96 and 144).
 int screenDpi() {
     HDC screen = GetDC(nullptr);
@@ -347,12 +355,10 @@ TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
             EXPECT_EQ(r.right - r.left, c.rect.width);
             EXPECT_EQ(r.bottom - r.top, c.rect.height);
         }
-        // The windows that draw text keep their font.
-        LOGFONTW font{};
-        const auto hfont = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
         const int pixelSize = c.font.pixelSize ? c.font.pixelSize : this->spec(formName).font.pixelSize;
-        if (hfont && pixelSize && GetObjectW(hfont, sizeof font, &font))
-            EXPECT_EQ(font.lfHeight, -platform::toDevice(pixelSize, dpi));
+        if (const int height = fontHeightOf(w); height && pixelSize) {
+            EXPECT_EQ(height, platform::toDevice(pixelSize, dpi));
+        }
         const bool hasText = c.kind == Kind::Label || c.kind == Kind::LinkLabel || c.kind == Kind::Button;
         if (hasText) {
             EXPECT_EQ(text(w), c.text);
@@ -387,11 +393,10 @@ TEST_P(MovedToADenserMonitor, redrawsEveryControlAtItsDensity) {
             EXPECT_EQ(r.right - r.left, expected.width);
             EXPECT_EQ(r.bottom - r.top, expected.height);
         }
-        LOGFONTW font{};
-        const auto hfont = reinterpret_cast<HFONT>(SendMessageW(child(window, c.name), WM_GETFONT, 0, 0));
         const int pixelSize = c.font.pixelSize ? c.font.pixelSize : spec(formName).font.pixelSize;
-        if (hfont && pixelSize && GetObjectW(hfont, sizeof font, &font))
-            EXPECT_EQ(font.lfHeight, -platform::toDevice(pixelSize, dpi));
+        if (const int height = fontHeightOf(child(window, c.name)); height && pixelSize) {
+            EXPECT_EQ(height, platform::toDevice(pixelSize, dpi));
+        }
     }
 }
 
@@ -955,9 +960,7 @@ TEST_F(WindowsTest, helpWindowIsDrawnAtTheScreensDensity) {
     EXPECT_EQ(topics.right - topics.left, platform::toDevice(spec.topicsWidth, dpi));
     const RECT back = placeOf(child(help, "helpBack"));
     EXPECT_EQ(back.bottom - back.top, platform::toDevice(25, dpi));
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child(help, "helpTopics"), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -platform::toDevice(spec.font.pixelSize, dpi));
+    EXPECT_EQ(fontHeightOf(child(help, "helpTopics")), platform::toDevice(spec.font.pixelSize, dpi));
 }
 
 TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {
