@@ -1,26 +1,17 @@
-// Whole runs of all three tests in real windows (offscreen unless a platform is named):
-// for each answer, the time from the button's click to the next question painted, and the
-// resident memory after the first and after the last run.
+// Whole runs of all three tests in real windows (offscreen unless a platform is named): for
+// each answer, the time from the button's click until the event loop, running as it does for
+// the user, has repainted what the answer changed; question answers and the answer that shows
+// the result apart, for each window. Also the resident memory after the first and the last run.
 //
 //   bench_answers [whole-runs]    default 1000; one whole run answers 59 questions
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QWidget>
-#include <QWindow>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <string>
-#include <vector>
 
 #include "app/startup.h"
 #include "platform/qt/qt_backend.h"
+#include "probe.h"
+
+using namespace bench;
 
 namespace {
 
@@ -43,45 +34,11 @@ constexpr size_t TestCount = std::size(Tests);
 // Far more than any test asks: a run that goes on past it never reaches its result.
 constexpr int MaxAnswersPerTest = 100;
 
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "bench_answers: %s\n", why.c_str());
-    std::exit(1);
-}
-
-QWidget* window(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name)) return w;
-    fail(std::string("no window ") + name);
-}
-
-QAbstractButton* button(QWidget* window, const char* name) {
-    auto* b = window->findChild<QAbstractButton*>(QLatin1String(name));
-    if (!b) fail(window->objectName().toStdString() + " has no button " + name);
-    return b;
-}
-
-void waitExposed(QWidget* w) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!(w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())) {
-        if (timer.elapsed() > 5000) fail(w->objectName().toStdString() + " never showed");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-}
-
 long residentKiB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     fail("no VmRSS in /proc/self/status");
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
 class Bench {
@@ -91,70 +48,80 @@ public:
         for (size_t t = 0; t < TestCount; ++t) {
             const TestWindow& test = Tests[t];
             QWidget* main = window("Form1");
-            button(main, test.opener)->click();
+            child(main, test.opener)->click();
             QWidget* form = window(test.form);
-            waitExposed(form);
+            waitShown(counter_, form);
             int answered = 0;
             while (QAbstractButton* next = pick(form, test)) {
                 if (++answered > MaxAnswersPerTest) fail(std::string(test.form) + " never reached its result");
-                const auto start = std::chrono::steady_clock::now();
+                const auto start = Clock::now();
                 next->click();
-                form->repaint();
-                record(t, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                QCoreApplication::processEvents();
+                int paints = 0;
+                const double ms = settle(counter_, form, start, paints);
+                // The result shows once no answer is left to give.
+                const bool result = pick(form, test, false) == nullptr;
+                record(Sample{ms, paints, static_cast<unsigned char>(t), result});
             }
             if (answered == 0) fail(std::string(test.form) + " offered no answer");
-            button(form, test.exit)->click();
+            child(form, test.exit)->click();
             if (form->isVisible()) fail(std::string(test.form) + " did not close");
-            waitExposed(main);
+            waitShown(counter_, main);
         }
     }
 
     // Room for the given number of samples, written now: storing them later must not show
     // as memory the program took.
     void makeRoom(size_t samples) {
-        if (samples <= ms_.size()) return;
-        ms_.resize(samples);
-        test_.resize(samples);
+        if (samples > samples_.size()) samples_.resize(samples);
     }
 
     size_t count() const { return count_; }
-    std::vector<double> latencies(size_t test = TestCount) const {
+    // Of one window (TestCount: all), question answers, result answers or both.
+    enum class Which { Questions, Results, All };
+    std::vector<double> latencies(size_t test, Which which) const {
         std::vector<double> out;
-        for (size_t i = 0; i < count_; ++i)
-            if (test == TestCount || test_[i] == test) out.push_back(ms_[i]);
+        for (size_t i = 0; i < count_; ++i) {
+            const Sample& s = samples_[i];
+            if ((test == TestCount || s.test == test) &&
+                (which == Which::All || s.result == (which == Which::Results)))
+                out.push_back(s.ms);
+        }
         return out;
+    }
+    double meanPaints() const {
+        double sum = 0;
+        for (size_t i = 0; i < count_; ++i) sum += samples_[i].paints;
+        return count_ ? sum / static_cast<double>(count_) : 0;
     }
 
 private:
-    void record(size_t test, double ms) {
-        if (count_ == ms_.size()) makeRoom(2 * count_ + 64);
-        ms_[count_] = ms;
-        test_[count_] = static_cast<unsigned char>(test);
-        ++count_;
+    struct Sample {
+        double ms = 0;
+        int paints = 0;
+        unsigned char test = 0;
+        bool result = false;
+    };
+
+    void record(const Sample& s) {
+        if (count_ == samples_.size()) makeRoom(2 * count_ + 64);
+        samples_[count_++] = s;
     }
 
     // An enabled answer button, a different one each time; none once the result shows.
-    QAbstractButton* pick(QWidget* form, const TestWindow& test) {
+    QAbstractButton* pick(QWidget* form, const TestWindow& test, bool take = true) {
         enabled_.clear();
         for (const char* name : test.answers)
-            if (QAbstractButton* b = button(form, name); b->isEnabled()) enabled_.push_back(b);
+            if (QAbstractButton* b = child(form, name); b->isEnabled()) enabled_.push_back(b);
         if (enabled_.empty()) return nullptr;
-        return enabled_[turn_++ % enabled_.size()];
+        return enabled_[(take ? turn_++ : turn_) % enabled_.size()];
     }
 
-    std::vector<double> ms_;
-    std::vector<unsigned char> test_;
+    PaintCounter counter_;
+    std::vector<Sample> samples_;
     size_t count_ = 0;
     std::vector<QAbstractButton*> enabled_;
     size_t turn_ = 0;
 };
-
-// The offscreen platform warns on every raise(); those lines say nothing here.
-void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (message == QLatin1String("This plugin does not support raise()")) return;
-    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 }  // namespace
 
@@ -164,29 +131,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [whole-runs]\n", argv[0]);
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietHandler);
+    prepare();
     platform::qt::QtBackend backend(argc, argv);
     app::Program program(backend);
     program.application().mainForm()->show();
-    waitExposed(window("Form1"));
 
     Bench bench;
+    {
+        PaintCounter counter;
+        waitShown(counter, window("Form1"));
+    }
     bench.wholeRun();
     bench.makeRoom(bench.count() * static_cast<size_t>(runs));
     const long afterFirst = residentKiB();
     for (int i = 1; i < runs; ++i) bench.wholeRun();
     const long afterLast = residentKiB();
 
-    const std::vector<double> all = bench.latencies();
+    using Which = Bench::Which;
+    const std::vector<double> all = bench.latencies(TestCount, Which::All);
     std::printf("whole runs: %d\n", runs);
     std::printf("answers: %zu\n", all.size());
-    std::printf("answer median ms: %.4f\n", percentile(all, 0.5));
-    std::printf("answer p99 ms: %.4f\n", percentile(all, 0.99));
-    std::printf("answer max ms: %.4f\n", percentile(all, 1.0));
+    std::printf("widgets painted per answer: %.2f\n", bench.meanPaints());
+    printFigures("all answers", all);
     for (size_t t = 0; t < TestCount; ++t) {
-        const std::vector<double> one = bench.latencies(t);
-        std::printf("%s answer median ms: %.4f, p99 ms: %.4f\n", Tests[t].form, percentile(one, 0.5), percentile(one, 0.99));
+        printFigures(std::string(Tests[t].form) + " questions", bench.latencies(t, Which::Questions));
+        printFigures(std::string(Tests[t].form) + " result", bench.latencies(t, Which::Results));
+        printFigures(std::string(Tests[t].form) + " all", bench.latencies(t, Which::All));
     }
     std::printf("resident after 1 run KiB: %ld\n", afterFirst);
     std::printf("resident after %d runs KiB: %ld\n", runs, afterLast);

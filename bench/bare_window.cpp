@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    first_paint::mark("Qt application");
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
     layout->addWidget(client);
     new QuitAfterFirstPaint(&window);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    first_paint::mark("window torn down");
+    return status;
 }

@@ -1,0 +1,132 @@
+#pragma once
+
+// What the in-process benchmarks share: finding the program's windows and controls, letting
+// the event loop run as it would for the user while counting what it paints, and percentiles.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+[[noreturn]] inline void fail(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), why.c_str());
+    std::exit(1);
+}
+
+inline QWidget* findWindow(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name)) return w;
+    return nullptr;
+}
+
+inline QWidget* window(const char* name) {
+    if (QWidget* w = findWindow(name)) return w;
+    fail(std::string("no window ") + name);
+}
+
+template <class T = QAbstractButton>
+T* child(QWidget* window, const char* name) {
+    auto* c = window->findChild<T*>(QLatin1String(name));
+    if (!c) fail(window->objectName().toStdString() + " has no " + name);
+    return c;
+}
+
+inline bool exposed(const QWidget* w) { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
+
+// Counts the paint events of one window's widgets, the window included: other windows (the
+// main window's running logo) do not count.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    QWidget* watched = nullptr;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window() == watched)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop as the user's session would until the window has nothing more to
+// paint: the time returned ends with the last round that painted (and flushed) it, so idle
+// rounds after it do not count. Ready, if given, must also hold before it ends (the window
+// shown and exposed).
+template <class Ready>
+double settle(PaintCounter& counter, QWidget* window, Clock::time_point start, int& paints, Ready ready) {
+    counter.watched = window;
+    counter.paints = 0;
+    double done = msSince(start);
+    int idle = 0;
+    QElapsedTimer limit;
+    limit.start();
+    while (idle < 3 || !ready()) {
+        const int before = counter.paints;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (counter.paints != before) {
+            done = msSince(start);
+            idle = 0;
+        } else {
+            ++idle;
+        }
+        if (limit.elapsed() > 5000) fail(window->objectName().toStdString() + " never settled");
+    }
+    paints = counter.paints;
+    counter.watched = nullptr;
+    return done;
+}
+
+inline double settle(PaintCounter& counter, QWidget* window, Clock::time_point start, int& paints) {
+    return settle(counter, window, start, paints, [] { return true; });
+}
+
+// Waits until the window is on screen and painted, and the loop is idle again.
+inline void waitShown(PaintCounter& counter, QWidget* w) {
+    int paints = 0;
+    settle(counter, w, Clock::now(), paints, [w] { return exposed(w); });
+}
+
+inline double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+inline void printFigures(const std::string& what, const std::vector<double>& ms) {
+    std::printf("%s: n %zu, median ms %.4f, p99 ms %.4f, max ms %.4f\n", what.c_str(), ms.size(), percentile(ms, 0.5),
+                percentile(ms, 0.99), percentile(ms, 1.0));
+}
+
+// The offscreen platform warns on every raise(); those lines say nothing here.
+inline void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (message == QLatin1String("This plugin does not support raise()")) return;
+    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+inline void prepare() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+}
+
+}  // namespace bench

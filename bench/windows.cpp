@@ -1,0 +1,102 @@
+// Opening each window from the main window, as the user does (a button, a menu item), until
+// it is on screen, painted and the event loop idle again; then closing it the user's way and
+// waiting for the main window to be back. The first opening of a window in a process costs
+// more than the later ones, so the first window is chosen on the command line and each
+// process reports its first opening apart:
+//
+//   bench_windows [FIRST [ROUNDS]]    FIRST one of Form2 Form3 Form4 Form5 helpWindow (default
+//                                     Form2); ROUNDS later openings of every window (default 20)
+
+#include <QAction>
+
+#include <cstring>
+
+#include "app/startup.h"
+#include "platform/qt/qt_backend.h"
+#include "probe.h"
+
+using namespace bench;
+
+namespace {
+
+struct Opening {
+    const char* window;
+    const char* opener;  // on the main window: a button, or a menu item's action
+    bool menu;
+    const char* closer;  // a button of the window, or null: its close box
+};
+
+const Opening Openings[] = {
+    {"Form2", "Button1", false, "Button5"},
+    {"Form3", "Button2", false, "Button4"},
+    {"Form4", "Button3", false, "Button3"},
+    {"Form5", "N6", true, "Button1"},
+    {"helpWindow", "N8", true, nullptr},
+};
+
+const Opening* opening(const char* name) {
+    for (const Opening& o : Openings)
+        if (std::strcmp(o.window, name) == 0) return &o;
+    return nullptr;
+}
+
+class Bench {
+public:
+    double open(const Opening& o) {
+        QWidget* main = window("Form1");
+        const auto start = Clock::now();
+        if (o.menu) child<QAction>(main, o.opener)->trigger();
+        else child(main, o.opener)->click();
+        QWidget* w = window(o.window);
+        int paints = 0;
+        const double ms = settle(counter_, w, start, paints, [w] { return exposed(w); });
+        close(o, w, main);
+        return ms;
+    }
+
+private:
+    void close(const Opening& o, QWidget* w, QWidget* main) {
+        if (o.closer) {
+            child(w, o.closer)->click();
+        } else {
+            w->close();
+        }
+        if (w->isVisible()) fail(std::string(o.window) + " did not close");
+        waitShown(counter_, main);
+    }
+
+    PaintCounter counter_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* first = argc > 1 ? argv[1] : "Form2";
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    if (argc > 3 || !opening(first) || rounds < 0) {
+        std::fprintf(stderr, "usage: %s [Form2|Form3|Form4|Form5|helpWindow [ROUNDS]]\n", argv[0]);
+        return 2;
+    }
+    prepare();
+    platform::qt::QtBackend backend(argc, argv);
+    app::Program program(backend);
+    program.application().mainForm()->show();
+    {
+        PaintCounter counter;
+        waitShown(counter, window("Form1"));
+    }
+
+    Bench bench;
+    std::printf("%s first: ms %.4f\n", first, bench.open(*opening(first)));
+    std::vector<std::vector<double>> later(std::size(Openings));
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < std::size(Openings); ++i) later[i].push_back(bench.open(Openings[i]));
+    for (size_t i = 0; i < std::size(Openings); ++i) {
+        if (rounds == 0) break;
+        printFigures(std::string(Openings[i].window) + " later", later[i]);
+        std::printf("%s later samples ms:", Openings[i].window);
+        for (double ms : later[i]) std::printf(" %.4f", ms);
+        std::printf("\n");
+    }
+    return 0;
+}
