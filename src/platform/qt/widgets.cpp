@@ -14,6 +14,30 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+// Qt builds a label's text control once the label can take the focus and is measured or
+// polished; while it cannot, the label lays its plain text out itself.
+template <class F>
+auto withoutFocusPolicy(const LinkLabel* label, F measure) {
+    auto* self = const_cast<LinkLabel*>(label);
+    const Qt::FocusPolicy policy = self->focusPolicy();
+    self->setFocusPolicy(Qt::NoFocus);
+    const auto result = measure();
+    self->setFocusPolicy(policy);
+    return result;
+}
+
+}  // namespace
+
+QSize LinkLabel::sizeHint() const {
+    return withoutFocusPolicy(this, [this] { return QLabel::sizeHint(); });
+}
+
+QSize LinkLabel::minimumSizeHint() const {
+    return withoutFocusPolicy(this, [this] { return QLabel::minimumSizeHint(); });
+}
+
 void LinkLabel::focusInEvent(QFocusEvent* event) {
     QLabel::focusInEvent(event);
     if (moved) moved();
