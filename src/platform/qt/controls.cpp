@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "platform/form.h"
@@ -122,8 +123,13 @@ class MemoControl : public QtControl {
 public:
     MemoControl(const ControlSpec& c, const ControlContext& context) : MemoControl(c, new QPlainTextEdit(context.parent)) {}
 
-    // Qt tells the new text to screen readers itself.
-    void setText(std::string_view text) override { memo_->setPlainText(qs(text)); }
+    // Straight into the document: the editor's own setPlainText also re-formats the whole
+    // text after putting it in, which lays it out once more. Qt tells the new text to screen
+    // readers itself.
+    void setText(std::string_view text) override {
+        memo_->document()->setPlainText(qs(text));
+        memo_->verticalScrollBar()->setValue(0);
+    }
     std::string text() const override { return str(memo_->toPlainText()); }
 
 protected:

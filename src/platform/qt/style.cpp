@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +31,92 @@ bool standsAlone(const QWidget* widget) {
 
 // More than the program's windows ever show; past it the copies are made afresh.
 constexpr size_t MaxFrames = 32;
+constexpr size_t MaxTexts = 512;
+
+// The texts and flags a kept layout draws exactly as QPainter::drawText would: no mnemonic,
+// tab, line break or trailing space, whose handling is Qt's own, nor a decoration Qt draws
+// after the whole line, nor alignment to the right.
+bool keepsLayout(const QPainter& painter, int flags, const QString& text) {
+    constexpr int plain = Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter | Qt::AlignBottom |
+                          Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextWordWrap | Qt::TextSingleLine |
+                          Qt::AlignAbsolute | Qt::TextDontClip | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+    if ((flags & ~plain) || text.isEmpty()) return false;
+    if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() != Qt::LeftToRight) return false;
+    const QFont& f = painter.font();
+    if (f.underline() || f.strikeOut() || f.overline() || painter.pen().style() == Qt::NoPen) return false;
+    if (text.back().isSpace()) return false;
+    for (const QChar c : text)
+        if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\x9c' || c == QChar::LineSeparator) return false;
+    return true;
+}
 
 }  // namespace
 
 Style::Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+Style::~Style() = default;
+
+const Style::LaidOut* Style::laidOut(const QString& text, const TextKey& key) const {
+    std::vector<LaidOut>& same = texts_[text];
+    for (const LaidOut& l : same)
+        if (l.key == key) return &l;
+    if (textCount_ >= MaxTexts) {
+        texts_.clear();
+        textCount_ = 0;
+        return laidOut(text, key);
+    }
+    // The lines as QPainter::drawText breaks and places them.
+    auto layout = std::make_shared<QTextLayout>(text, key.font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    const bool wrap = key.flags & Qt::TextWordWrap;
+    const qreal lineWidth = wrap ? qMax<qreal>(0, key.size.width()) : qreal(0x01000000);
+    const qreal leading = QFontMetricsF(key.font).leading();
+    qreal width = 0, height = -leading;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+        if (!(key.flags & Qt::TextDontClip) && height >= key.size.height()) break;
+    }
+    layout->endLayout();
+    ++textCount_;
+    same.push_back({key, std::move(layout), width, height});
+    return &same.back();
+}
+
+void Style::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                         const QString& text, QPalette::ColorRole textRole) const {
+    if (!keepsLayout(*painter, flags, text))
+        return QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    // The pen as Fusion sets it.
+    const QPen saved = painter->pen();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+    const LaidOut& l = *laidOut(text, {painter->font(), flags, rect.size(), painter->device()->logicalDpiY()});
+    const QRectF r(rect);
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom) yoff = r.height() - l.height;
+    else if (flags & Qt::AlignVCenter) yoff = (r.height() - l.height) / 2;
+    const qreal xoff = flags & Qt::AlignHCenter ? (r.width() - l.width) / 2 : 0;
+    const bool clip = !(flags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + xoff, r.y() + yoff, l.width, l.height));
+    if (clip) {
+        painter->save();
+        painter->setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < l.layout->lineCount(); ++i) {
+        const QTextLine line = l.layout->lineAt(i);
+        const qreal x = flags & Qt::AlignHCenter ? (r.width() - line.horizontalAdvance()) / 2 : 0;
+        line.draw(painter, QPointF(r.x() + x, r.y() + yoff));
+    }
+    if (clip) painter->restore();
+    painter->setPen(saved);
+}
 
 void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) const {

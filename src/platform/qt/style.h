@@ -1,22 +1,51 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QProxyStyle>
 
+#include <memory>
 #include <vector>
+
+class QTextLayout;
 
 namespace platform::qt {
 
 // Fusion, except that a text box's rounded, antialiased frame is drawn once for each size,
 // state and colours and then copied: stroking it anew made the ten option rows of a question
-// window the larger part of the time an answer takes to show.
+// window the larger part of the time an answer takes to show. And a caption's text is laid
+// out once and kept: captions seldom change, and laying them out again made up half of
+// every repaint.
 class Style : public QProxyStyle {
 public:
     Style();
+    ~Style() override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 private:
+    // A text laid out as QPainter::drawText lays it out for a rectangle of that size.
+    struct TextKey {
+        QFont font;
+        int flags = 0;
+        QSize size;
+        int dpi = 0;
+        bool operator==(const TextKey& other) const {
+            return flags == other.flags && size == other.size && dpi == other.dpi && font == other.font;
+        }
+    };
+    struct LaidOut {
+        TextKey key;
+        std::shared_ptr<QTextLayout> layout;
+        qreal width = 0, height = 0;
+    };
+    const LaidOut* laidOut(const QString& text, const TextKey& key) const;
+    mutable QHash<QString, std::vector<LaidOut>> texts_;
+    mutable size_t textCount_ = 0;
+
     // What Fusion draws the frame from.
     struct FrameKey {
         QSize size;
