@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "platform/form.h"
@@ -123,12 +126,19 @@ class MemoControl : public QtControl {
 public:
     MemoControl(const ControlSpec& c, const ControlContext& context) : MemoControl(c, new QPlainTextEdit(context.parent)) {}
 
-    // Straight into the document: the editor's own setPlainText also re-formats the whole
-    // text after putting it in, which lays it out once more. Qt tells the new text to screen
-    // readers itself.
+    // Straight into the document, in one edit whose paragraphs keep their shaped text: the
+    // editor's own setPlainText re-formats the whole text after putting it in and so lays it
+    // out once more, and its layouts drop the shaped text, which painting then shapes again.
     void setText(std::string_view text) override {
-        memo_->document()->setPlainText(qs(text));
-        memo_->verticalScrollBar()->setValue(0);
+        QTextDocument* doc = memo_->document();
+        QTextCursor all(doc);
+        all.beginEditBlock();
+        all.select(QTextCursor::Document);
+        all.insertText(qs(text));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
+        all.endEditBlock();
+        // At the start, as the editor's own setPlainText leaves it, for screen readers' caret.
+        memo_->moveCursor(QTextCursor::Start);
     }
     std::string text() const override { return str(memo_->toPlainText()); }
 
@@ -142,6 +152,8 @@ private:
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo->document()->setDocumentMargin(2);
+        // Nothing is ever undone in a read-only box.
+        memo->document()->setUndoRedoEnabled(false);
         memo->setPlainText(qs(c.text));
     }
 
