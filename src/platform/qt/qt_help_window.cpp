@@ -7,14 +7,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <map>
+#include <optional>
 
 #include "platform/qt/fonts.h"
 
@@ -146,11 +149,22 @@ public:
     ~QtHelpWindow() override { delete window_.data(); }
 
     void showPage(const HelpPage& page) override {
+        // The same page again (the viewer opened anew, F1 twice) is only brought back to its
+        // start, as a new one would be; building it again would change nothing on screen.
+        if (shown_ && page == *shown_ && text_->document() == shownDocument_ &&
+            shownDocument_->characterCount() == shownLength_) {
+            text_->moveCursor(QTextCursor::Start);
+            text_->verticalScrollBar()->setValue(0);
+            return;
+        }
+        shown_ = page;
         links_.clear();
         for (const HelpBlock& block : page.blocks)
             for (const HelpSpan& span : block.spans)
                 if (!span.link.empty()) links_[QUrl(qs(span.link)).toString()] = span.link;
         text_->setHtml(pageHtml(page));
+        shownDocument_ = text_->document();
+        shownLength_ = shownDocument_->characterCount();
         // Readers name a document by its title.
         text_->setAccessibleName(qs(page.title));
     }
@@ -208,6 +222,10 @@ private:
     QTextBrowser* text_ = nullptr;
     std::vector<HelpTopicEntry> entries_;
     std::map<QString, std::string> links_;
+    // The page on screen, and the document it was built into while that still holds it.
+    std::optional<HelpPage> shown_;
+    const QTextDocument* shownDocument_ = nullptr;
+    int shownLength_ = 0;
     bool placed_ = false;
 };
 
