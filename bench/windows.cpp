@@ -42,6 +42,16 @@ const Opening* opening(const char* name) {
 
 class Bench {
 public:
+    double openBare(QWidget* bare) {
+        const auto start = Clock::now();
+        bare->show();
+        int paints = 0;
+        const double ms = settle(counter_, bare, start, paints, [bare] { return exposed(bare); });
+        bare->hide();
+        waitShown(counter_, window("Form1"));
+        return ms;
+    }
+
     double open(const Opening& o) {
         QWidget* main = window("Form1");
         const auto start = Clock::now();
@@ -87,15 +97,28 @@ int main(int argc, char** argv) {
     }
 
     Bench bench;
+    QWidget bare;
+    bare.setObjectName(QStringLiteral("bare"));
+    bare.setFixedSize(window("Form1")->size());
+    std::printf("bare window first: ms %.4f\n", bench.openBare(&bare));
     std::printf("%s first: ms %.4f\n", first, bench.open(*opening(first)));
+    std::vector<double> bareLater;
     std::vector<std::vector<double>> later(std::size(Openings));
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
         for (size_t i = 0; i < std::size(Openings); ++i) later[i].push_back(bench.open(Openings[i]));
+        bareLater.push_back(bench.openBare(&bare));
+    }
     for (size_t i = 0; i < std::size(Openings); ++i) {
         if (rounds == 0) break;
         printFigures(std::string(Openings[i].window) + " later", later[i]);
         std::printf("%s later samples ms:", Openings[i].window);
         for (double ms : later[i]) std::printf(" %.4f", ms);
+        std::printf("\n");
+    }
+    if (rounds > 0) {
+        printFigures("bare window later", bareLater);
+        std::printf("bare later samples ms:");
+        for (double ms : bareLater) std::printf(" %.4f", ms);
         std::printf("\n");
     }
     return 0;
