@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QTimer>
-#include <QWindow>
+#include <QImage>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/rules.h"
@@ -18,6 +21,48 @@
 #include "platform/qt/x11.h"
 
 namespace platform::qt {
+
+namespace {
+
+// Far less than anyone takes to read the window and reach for a button.
+constexpr std::chrono::milliseconds PrepareAfter{100};
+
+std::vector<FormWidget*>& formWidgets() {
+    static std::vector<FormWidget*> all;
+    return all;
+}
+
+}  // namespace
+
+FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
+    formWidgets().push_back(this);
+}
+
+FormWidget::~FormWidget() { std::erase(formWidgets(), this); }
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !prepared_) {
+        prepared_ = true;
+        // The splash shows while the windows are still being made. Not before the window has
+        // settled on screen and the user looks at it.
+        if (windowType() != Qt::SplashScreen) QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
+    }
+    return QWidget::event(event);
+}
+
+void FormWidget::prepareNext() {
+    for (FormWidget* w : formWidgets()) {
+        if (w->prepared_ || w->isVisible() || w->windowType() == Qt::SplashScreen) continue;
+        w->prepared_ = true;
+        // Painted, a strip at a time, into a small picture nobody sees; the window stays as
+        // it was.
+        constexpr int strip = 32;
+        QImage picture(w->width(), strip, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < w->height(); y += strip) w->render(&picture, QPoint(0, -y), QRegion(0, y, w->width(), strip));
+        QTimer::singleShot(0, &FormWidget::prepareNext);
+        return;
+    }
+}
 
 void FormWidget::closeEvent(QCloseEvent* event) {
     // The form decides: a questionnaire hides itself, the main window ends the program.

@@ -19,14 +19,21 @@ namespace platform::qt {
 
 class FormWidget : public QWidget {
 public:
-    FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {}
+    FormWidget(Form& form, Qt::WindowFlags flags);
+    ~FormWidget() override;
     Form& form() const { return form_; }
     bool placed = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Once a window is first on screen, the windows not yet shown are made ready, one at each
+    // idle turn of the event loop: their widgets polished, laid out and painted off screen, so
+    // that the text layouts and glyphs their first opening needs are already there.
+    static void prepareNext();
+    bool prepared_ = false;
     Form& form_;
 };
 
