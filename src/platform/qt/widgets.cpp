@@ -111,6 +111,9 @@ StatusBar::StatusBar(QWidget* parent, const std::vector<int>& widths) : QWidget(
     for (size_t i = 0; i < widths_.size(); ++i) {
         auto* label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Painted on the bar's own plain background: a panel whose text changes repaints
+        // alone, without the bar and the window beneath it.
+        label->setAutoFillBackground(true);
         label->setTextFormat(Qt::PlainText);
         label->setIndent(2);
         label->setObjectName(QStringLiteral("panel%1").arg(i));
