@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include "qt_harness.h"
@@ -33,6 +34,21 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>("Form2", "Memo1")->toPlainText(), qs(love_test::Statements[0]));
         QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(),
                  "Заходите на сайт " + qs(settings::HomePageAddress) + ", найдете много интересного!");
+    }
+
+    // Each new statement replaces the last one whole and is read from its start: the caret
+    // (where a screen reader begins) at its first character, the box scrolled to its top.
+    void eachStatementReplacesTheLastFromItsStart() {
+        auto* memo = child<QPlainTextEdit>("Form2", "Memo1");
+        for (int i = 1; i < 4; ++i) {
+            memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+            click(child("Form2", "Button1"));
+            QCOMPARE(memo->toPlainText(), qs(love_test::Statements[i]));
+            QCOMPARE(memo->document()->blockCount(), qs(love_test::Statements[i]).count(u'\n') + 1);
+            QCOMPARE(memo->textCursor().position(), 0);
+            QVERIFY(!memo->textCursor().hasSelection());
+            QCOMPARE(memo->verticalScrollBar()->value(), 0);
+        }
     }
 
     void frame() {

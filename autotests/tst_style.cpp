@@ -1,5 +1,6 @@
-// The program's style copies text-box frames from a cache: they must look exactly as Fusion
-// draws them, in every state, size and pixel ratio, the first time and from the cache.
+// The program's style copies text-box frames from a cache and keeps captions' text layouts:
+// both must look exactly as Fusion draws them, in every state, size, alignment and pixel
+// ratio, the first time and from the cache.
 
 #include <QImage>
 #include <QPainter>
@@ -60,6 +61,63 @@ private slots:
         const QImage expected = draw(*fusion_);
         QCOMPARE(draw(style_), expected);  // drawn afresh
         QCOMPARE(draw(style_), expected);  // copied
+    }
+
+    void captionLooksAsFusionDrawsIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QFont>("font");
+        const QString caption = QStringLiteral("Вы отвечаете на вопрос №");
+        const QString longer = QStringLiteral("Мудрые индийцы еще в древности говорили, чтобы добиться успеха");
+        const int label = Qt::AlignLeft | Qt::AlignTop | Qt::TextForceLeftToRight | Qt::TextExpandTabs;
+        const int button = Qt::AlignCenter | Qt::TextShowMnemonic;
+        QFont sans(QStringLiteral("Liberation Sans"));
+        sans.setPixelSize(13);
+        QFont bold = sans;
+        bold.setBold(true);
+        bold.setPixelSize(16);
+        QFont underlined = sans;
+        underlined.setUnderline(true);
+        // Each row's text also drawn by the row before under other flags or sizes: a layout
+        // kept under the wrong key would put it in the wrong place.
+        QTest::newRow("label") << caption << label << QSize(200, 19) << 1.0 << sans;
+        QTest::newRow("label, narrower: clipped") << caption << label << QSize(90, 19) << 1.0 << sans;
+        QTest::newRow("label, lower: clipped") << caption << label << QSize(200, 9) << 1.0 << sans;
+        QTest::newRow("centred on a button") << caption << button << QSize(200, 25) << 1.0 << sans;
+        QTest::newRow("bottom right") << caption << int(Qt::AlignRight | Qt::AlignBottom) << QSize(200, 25) << 1.0
+                                      << sans;
+        QTest::newRow("word wrap, one line") << caption << (label | Qt::TextWordWrap) << QSize(200, 40) << 1.0 << sans;
+        QTest::newRow("word wrap, centred, lines") << longer << int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap)
+                                                   << QSize(260, 60) << 1.0 << bold;
+        QTest::newRow("other font") << caption << label << QSize(200, 19) << 1.0 << bold;
+        QTest::newRow("underlined") << caption << label << QSize(200, 19) << 1.0 << underlined;
+        QTest::newRow("mnemonic") << QStringLiteral("&Меню") << button << QSize(60, 20) << 1.0 << sans;
+        QTest::newRow("trailing space") << caption + u' ' << button << QSize(200, 25) << 1.0 << sans;
+        QTest::newRow("double ratio") << caption << button << QSize(200, 25) << 2.0 << sans;
+        QTest::newRow("fractional ratio") << longer << (label | Qt::TextWordWrap) << QSize(200, 60) << 1.5 << sans;
+    }
+    void captionLooksAsFusionDrawsIt() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QFont, font);
+        const QPalette palette = fusion_->standardPalette();
+        const QRect rect(QPoint(7, 4), size);  // away from the origin: the text must land in place
+        auto draw = [&](const QStyle& style) {
+            QImage image((size + QSize(14, 8)) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(palette.window().color());
+            QPainter painter(&image);
+            painter.setFont(font);
+            style.drawItemText(&painter, rect, flags, palette, true, text, QPalette::WindowText);
+            return image;
+        };
+        const QImage expected = draw(*fusion_);
+        QCOMPARE(draw(style_), expected);  // laid out afresh
+        QCOMPARE(draw(style_), expected);  // kept
     }
 
     // The window with ten text boxes, as the program shows it.

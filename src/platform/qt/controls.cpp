@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -129,16 +130,24 @@ public:
     // Straight into the document, in one edit whose paragraphs keep their shaped text: the
     // editor's own setPlainText re-formats the whole text after putting it in and so lays it
     // out once more, and its layouts drop the shaped text, which painting then shapes again.
+    // The new text goes in after the old, which then goes: the caret stays at the start
+    // without being placed anew, which would lay the text out at once, even in a window not
+    // yet shown. Qt tells the new text to screen readers itself.
     void setText(std::string_view text) override {
         QTextDocument* doc = memo_->document();
-        QTextCursor all(doc);
-        all.beginEditBlock();
-        all.select(QTextCursor::Document);
-        all.insertText(qs(text));
+        QTextCursor edit(doc);
+        edit.beginEditBlock();
+        edit.movePosition(QTextCursor::End);
+        const int oldEnd = edit.position();
+        edit.insertText(qs(text));
+        edit.setPosition(0);
+        edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
-        all.endEditBlock();
-        // At the start, as the editor's own setPlainText leaves it, for screen readers' caret.
-        memo_->moveCursor(QTextCursor::Start);
+        edit.endEditBlock();
+        // Into an empty box the text went in where the caret was, and took it along.
+        if (memo_->textCursor().position() != 0) memo_->moveCursor(QTextCursor::Start);
+        if (memo_->verticalScrollBar()->value() != 0) memo_->verticalScrollBar()->setValue(0);
     }
     std::string text() const override { return str(memo_->toPlainText()); }
 
