@@ -30,6 +30,22 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
+// Whether the running window manager says it handles the request (_NET_SUPPORTED on the root);
+// with none running, nobody would ever answer it.
+bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, false, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count && !found; ++i) found = atoms[i] == request;
+    }
+    std::free(reply);
+    return found;
+}
+
 // The Motif window manager hints, which window managers read for buttons and functions.
 enum : std::uint32_t {
     HintsFunctions = 1, HintsDecorations = 2,
@@ -60,6 +76,7 @@ bool frameExtents(QWindow& window, QMargins& frame) {
     const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = atom(c, "_NET_FRAME_EXTENTS");
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!windowManagerSupports(c, screen->root, request)) return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -68,7 +85,7 @@ bool frameExtents(QWindow& window, QMargins& frame) {
     xcb_send_event(c, false, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
-    // A window manager that knows the request answers at once; one that does not never will.
+    // The window manager answers at once, though not within this round trip.
     for (int attempt = 0; attempt < 20; ++attempt) {
         xcb_get_property_reply_t* reply =
             xcb_get_property_reply(c, xcb_get_property(c, false, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
