@@ -1,5 +1,7 @@
 // The About box on the Qt backend: opened from the main window's menu, its layout, links and keys.
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,6 +138,60 @@ private slots:
         UrlRecorder recorder;
         QTest::mouseClick(child("Form1", "RxLabel3"), Qt::LeftButton);
         QCOMPARE(recorder.urls, QStringList{qs(settings::HomePageAddress)});
+    }
+
+    // A screen reader's "press" reaches a control without the mouse or the keyboard, and the
+    // blocked main window refuses it as it refuses a click; once the box is gone it works.
+    void accessibilityActionsOnTheBlockedMainWindowWaitForTheBox_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("menuItem");  // pressed through the menu's own interface instead
+        QTest::newRow("link") << "RxLabel3" << "";
+        QTest::newRow("first test") << "Button1" << "";
+        QTest::newRow("first test from the menu") << "" << "N11";
+        QTest::newRow("exit from the menu") << "" << "N3";
+    }
+    void accessibilityActionsOnTheBlockedMainWindowWaitForTheBox() {
+        QFETCH(QString, control);
+        QFETCH(QString, menuItem);
+        UrlRecorder recorder;
+        auto press = [&] {
+            QAccessibleInterface* target = nullptr;
+            if (!control.isEmpty()) {
+                target = QAccessible::queryAccessibleInterface(child("Form1", qPrintable(control)));
+            } else {
+                auto* action = window("Form1")->findChild<QAction*>(menuItem);
+                for (QMenu* menu : window("Form1")->findChildren<QMenu*>()) {
+                    QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+                    for (int i = 0; m && i < m->childCount(); ++i)
+                        if (m->child(i)->object() == action) target = m->child(i);
+                }
+            }
+            QVERIFY(target && target->actionInterface());
+            QVERIFY(target->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(150);  // a button's press is an animated click that lands after 100 ms
+        };
+        press();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(recorder.urls, QStringList());
+        QVERIFY(window("Form1")->isVisible());
+        QVERIFY(!window("Form2")->isVisible());
+        QVERIFY(window("Form5")->isVisible());
+        QVERIFY(!program_->application().isTerminated());
+
+        click(child("Form5", "Button1"));
+        QVERIFY(!window("Form5")->isVisible());
+        press();
+        if (QTest::currentTestFailed()) return;
+        if (control == "RxLabel3") {
+            QCOMPARE(recorder.urls, QStringList{qs(settings::HomePageAddress)});
+            QVERIFY(window("Form1")->isVisible());
+        } else if (menuItem == "N3") {
+            QVERIFY(program_->application().isTerminated());
+        } else {
+            QVERIFY(window("Form2")->isVisible());
+            QVERIFY(!window("Form1")->isVisible());
+        }
     }
 
     void f1DoesNothing() {
