@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTest>
 #include <QUrl>
 
@@ -155,12 +156,17 @@ public slots:
     void open(const QUrl& url) { urls << url.toString(); }
 };
 
+// Tests click a window the moment it shows, which a real double-click interval would refuse:
+// a test's program has none, and the test of that guard sets one of its own.
+inline void clickAtOnce() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(0); }
+
 }  // namespace harness
 
 // A QtTest main whose QApplication is the backend's own.
-#define LADORIS_QTEST_MAIN(TestClass)                       \
-    int main(int argc, char** argv) {                       \
-        platform::qt::QtBackend backend(argc, argv);        \
-        TestClass test(backend);                            \
-        return QTest::qExec(&test, argc, argv);             \
+#define LADORIS_QTEST_MAIN(TestClass)                                        \
+    int main(int argc, char** argv) {                                        \
+        platform::qt::QtBackend backend(argc, argv);                         \
+        harness::clickAtOnce();                                              \
+        TestClass test(backend);                                             \
+        return QTest::qExec(&test, argc, argv);                              \
     }

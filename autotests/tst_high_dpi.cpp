@@ -61,6 +61,7 @@ private slots:
 int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "2");
     platform::qt::QtBackend backend(argc, argv);
+    harness::clickAtOnce();
     HighDpiTest test(backend);
     return QTest::qExec(&test, argc, argv);
 }

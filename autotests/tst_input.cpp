@@ -242,6 +242,45 @@ private slots:
         QCOMPARE(application().modalForm(), nullptr);
     }
 
+    // A double click on "Выход из теста": the main window comes back under the pointer, and the
+    // second press, meant for the test window, must not open the link it lands on.
+    void theSecondPressOfADoubleClickOnExitMissesTheMainWindow() {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = 400;
+        struct Restore {
+            QStyleHints* hints;
+            ~Restore() { hints->setMouseDoubleClickInterval(0); }
+        } restore{hints};
+        click(child("Form1", "Button1"));
+        QWidget* test = window("Form2");
+        QVERIFY(QTest::qWaitForWindowExposed(test));
+        hints->setMouseDoubleClickInterval(interval);
+        QTest::qWait(interval + 50);
+
+        // The main window hides where its link lies under the exit button.
+        QWidget* exit = child("Form2", "Button5");
+        QWidget* link = child("Form1", "RxLabel3");
+        const QPoint pointer = exit->mapToGlobal(exit->rect().center());
+        QWidget* main = window("Form1");
+        main->move(main->pos() + pointer - link->mapToGlobal(link->rect().center()));
+
+        UrlRecorder recorder;
+        QTest::mouseClick(test->windowHandle(), Qt::LeftButton, {}, test->windowHandle()->mapFromGlobal(pointer));
+        QVERIFY(main->isVisible());
+        QCOMPARE(QApplication::widgetAt(pointer), link);
+        // The window system sends the second press, which Qt reports as a double click, to the
+        // window now under the pointer.
+        QWindow* under = main->windowHandle();
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(pointer), 80);
+        QCOMPARE(recorder.urls, QStringList());
+        QVERIFY(main->isVisible());
+
+        // Once the interval is over the link takes a click again.
+        QTest::qWait(interval + 50);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(pointer), 1000);
+        QCOMPARE(recorder.urls, QStringList{home()});
+    }
+
 private:
     // Through the menu with the mouse, as a user opens it.
     void openAboutBox() {

@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyleHints>
 #include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/application.h"
 #include "platform/files.h"
@@ -126,6 +128,10 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
         // A click on a blocked window brings the modal one to the front, as users expect.
         if (type == QEvent::MouseButtonPress) form.activated();
         return true;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return !form.acceptsMousePress(interval);
     }
     if (type == QEvent::KeyPress) return form.keyPressed(toKeyEvent(*static_cast<QKeyEvent*>(event)));
     if (type == QEvent::ShortcutOverride) {

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QMovie>
 
+#include <utility>
+
 #include "platform/rules.h"
 
 namespace platform::qt {
@@ -102,9 +104,15 @@ void LinkLabel::leaveEvent(QEvent* event) {
     if (left) left();
 }
 
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked) clicked();
+    if (event->button() != Qt::LeftButton || !std::exchange(pressed_, false)) return;
+    if (rect().contains(event->position().toPoint()) && clicked) clicked();
 }
 
 StatusBar::StatusBar(QWidget* parent, const std::vector<int>& widths) : QWidget(parent), widths_(widths) {

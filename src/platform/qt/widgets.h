@@ -30,9 +30,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // A release is a click only after a press the link itself took: one refused by its
+    // window must not become a click when the button comes up.
+    bool pressed_ = false;
 };
 
 // A looping animation whose frames keep their sharpness on a high-DPI screen: the frames
