@@ -1,8 +1,6 @@
 // Modal windows never trap the user: whatever the window manager does, the way back is on
 // screen.
 
-#include <thread>
-
 #include "app/main_window.h"
 #include "program_fixture.h"
 
@@ -55,19 +53,55 @@ TEST_F(ModalAbout, aTestThatCannotOpenLeavesTheMainWindowShown) {
     EXPECT_TRUE(rec.isShown("Form5"));
 }
 
-TEST_F(ProgramTest, theSecondClickOfADoubleClickOnExitDoesNotLandOnTheMainWindow) {
+// A double click whose first click changes the windows: the second press lands on the window
+// now under the pointer, which has only just appeared or been freed, and must do nothing there.
+struct DoubleClick {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> before;  // clicks that set the scene
+    std::pair<const char*, const char*> first, second;
+    const char* urlPath;  // after the home page: what the second press opens once the interval is over
+};
+
+void PrintTo(const DoubleClick& c, std::ostream* out) { *out << c.name; }
+
+class DoubleClickAcrossWindows : public ProgramTest, public ::testing::WithParamInterface<DoubleClick> {};
+
+TEST_P(DoubleClickAcrossWindows, theSecondPressLandsOnNothing) {
     using namespace std::chrono_literals;
-    rec.setDoubleClickInterval(300ms);
-    std::this_thread::sleep_for(350ms);
-    ASSERT_TRUE(rec.click("Form1", "Button1"));
-    std::this_thread::sleep_for(350ms);
-    ASSERT_TRUE(rec.click("Form2", "Button5"));  // "Выход из теста": the main window comes back under the pointer
-    ASSERT_TRUE(rec.isShown("Form1"));
-    EXPECT_FALSE(rec.click("Form1", "RxLabel3"));
-    EXPECT_TRUE(rec.urls().empty());
-    std::this_thread::sleep_for(350ms);
-    EXPECT_TRUE(rec.click("Form1", "RxLabel3"));
+    const DoubleClick& c = GetParam();
+    rec.setDoubleClickInterval(500ms);
+    auto press = [&](std::pair<const char*, const char*> at) {
+        return std::string(at.second).rfind('N', 0) == 0 ? rec.chooseMenu(at.first, at.second) : rec.click(at.first, at.second);
+    };
+    for (const auto& at : c.before) {
+        rec.advanceClock(1s);
+        ASSERT_TRUE(press(at)) << at.first << "." << at.second;
+    }
+    rec.advanceClock(1s);
+    ASSERT_TRUE(press(c.first));
+    rec.advanceClock(100ms);
+    const auto state = stateOf("Form2");
+    rec.clearLog();
+    EXPECT_FALSE(press(c.second));
+    EXPECT_EQ(rec.log(), std::vector<std::string>{});
+    EXPECT_EQ(stateOf("Form2").QuestionNo, state.QuestionNo);
+    rec.advanceClock(500ms);
+    EXPECT_TRUE(press(c.second));
+    if (c.urlPath) EXPECT_EQ(rec.urls(), std::vector<std::string>{home() + c.urlPath});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoubleClickAcrossWindows,
+    ::testing::Values(
+        // "Выход из теста": the main window comes back under the pointer.
+        DoubleClick{"exitTestOntoTheMainWindowsLink", {{"Form1", "Button1"}}, {"Form2", "Button5"}, {"Form1", "RxLabel3"},
+                    ""},
+        // "ОК" of the About box: the main window beneath is freed.
+        DoubleClick{"aboutOkOntoTheMainWindowsLink", {{"Form1", "N6"}}, {"Form5", "Button1"}, {"Form1", "RxLabel4"},
+                    "/psyhology/"},
+        DoubleClick{"firstTestOntoAnAnswer", {}, {"Form1", "Button1"}, {"Form2", "Button1"}, nullptr},
+        DoubleClick{"aboutMenuOntoOk", {}, {"Form1", "N6"}, {"Form5", "Button1"}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // One taskbar entry for the program at any time, and each modal window above the one it blocks.
 TEST_F(ProgramTest, everyWindowButTheMainOneBelongsToIt) {

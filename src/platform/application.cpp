@@ -53,7 +53,12 @@ Form* Application::ownerOf(const Form& modal) const {
 void Application::formHidden(Form& form) {
     if (&form != modal_) return;
     modal_ = nullptr;
-    for (auto& other : forms_) other->backend().setBlocked(false);
+    const auto now = backend_.now();
+    for (auto& other : forms_) {
+        if (other.get() == &form) continue;
+        other->backend().setBlocked(false);
+        other->takesInputSince_ = now;
+    }
 }
 
 void Application::showHelpContents() {

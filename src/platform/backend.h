@@ -3,6 +3,7 @@
 // What a window platform implements. The forms never see these classes: they talk to
 // platform::Form, platform::Control and platform::Application, which forward here.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +96,9 @@ public:
     virtual void openUrl(const std::string& address, Form* owner) = 0;
     // Where the program's own files (the help file) may lie, in the order to look.
     virtual std::vector<std::filesystem::path> dataDirectories() const = 0;
+    // The clock the user's timing is measured on (how soon after a window appears a click
+    // comes).
+    virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace platform

@@ -66,7 +66,7 @@ bool Form::isBlocked() const {
 bool Form::acceptsInput() const { return !app_.isTerminated() && isVisible() && !isBlocked(); }
 
 bool Form::acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const {
-    return acceptsInput() && std::chrono::steady_clock::now() - shownAt_ >= doubleClickInterval;
+    return acceptsInput() && app_.backend().now() - takesInputSince_ >= doubleClickInterval;
 }
 
 void Form::show() {
@@ -74,7 +74,7 @@ void Form::show() {
     // main window closed must not bring a window back.
     if (app_.isTerminated() || isVisible()) return;
     backend_->show();
-    shownAt_ = std::chrono::steady_clock::now();
+    takesInputSince_ = app_.backend().now();
     if (onActivate) onActivate();
     focusFirst();
 }

@@ -47,8 +47,9 @@ public:
     bool isBlocked() const;
     // Shown, not blocked, and the application still running.
     bool acceptsInput() const;
-    // A mouse press on a window that has only just appeared is the second half of a double
-    // click meant for the window that was there before: refused for one double-click interval.
+    // A mouse press on a window that has only just appeared, or only just been freed from the
+    // modal window above it, is the second half of a double click meant for the window that
+    // was there before: refused for one double-click interval.
     bool acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const;
     void repaintNow();
 
@@ -95,7 +96,8 @@ private:
     Form* owner_;
     FormSpec spec_;
     std::unique_ptr<FormBackend> backend_;
-    std::chrono::steady_clock::time_point shownAt_{};
+    // When the window last began to take input: shown, or freed from a modal window.
+    std::chrono::steady_clock::time_point takesInputSince_{};
     std::map<std::string, std::unique_ptr<Control>, std::less<>> controls_;
     std::map<std::string, ControlSpec, std::less<>> menuRows_;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> menuItems_;

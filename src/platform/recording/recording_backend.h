@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,14 @@ public:
     void activate(std::string_view form);
     // How soon after a window shows a click counts as the end of a double click; none by default.
     void setDoubleClickInterval(std::chrono::milliseconds interval) { doubleClickInterval_ = interval; }
+    // The user's time passes only when the test says so, from the first call on.
+    void advanceClock(std::chrono::milliseconds by) {
+        if (!manualClock_) manualClock_ = std::chrono::steady_clock::now();
+        *manualClock_ += by;
+    }
+    std::chrono::steady_clock::time_point now() const override {
+        return manualClock_ ? *manualClock_ : std::chrono::steady_clock::now();
+    }
 
     Form& form(std::string_view name) const;
     const ControlState& state(std::string_view form, std::string_view control) const;
@@ -126,6 +135,7 @@ private:
     std::vector<std::filesystem::path> dataDirectories_;
     bool quit_ = false;
     std::chrono::milliseconds doubleClickInterval_{0};
+    std::optional<std::chrono::steady_clock::time_point> manualClock_;
 };
 
 }  // namespace platform::recording
