@@ -53,6 +53,24 @@ TEST_F(ModalAbout, aTestThatCannotOpenLeavesTheMainWindowShown) {
     EXPECT_TRUE(rec.isShown("Form5"));
 }
 
+// Found by the random sessions: the main window, minimised when a screen reader opened a test
+// from it, came back from the test as a taskbar button alone.
+TEST_F(ProgramTest, aWindowHiddenWhileMinimisedComesBackRestored) {
+    rec.minimise("Form1");
+    rec.form("Form1").control("Button1").click();
+    ASSERT_TRUE(rec.isShown("Form2"));
+    ASSERT_TRUE(rec.click("Form2", "Button5"));
+    ASSERT_TRUE(rec.isShown("Form1"));
+    EXPECT_FALSE(rec.isMinimised("Form1"));
+
+    // The same for a test window minimised and then closed.
+    ASSERT_TRUE(rec.click("Form1", "Button1"));
+    rec.minimise("Form2");
+    rec.form("Form2").control("Button5").click();
+    ASSERT_TRUE(rec.click("Form1", "Button1"));
+    EXPECT_FALSE(rec.isMinimised("Form2"));
+}
+
 // A double click whose first click changes the windows: the second press lands on the window
 // now under the pointer, which has only just appeared or been freed, and must do nothing there.
 struct DoubleClick {

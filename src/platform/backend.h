@@ -72,6 +72,8 @@ public:
     virtual void focusWindow() = 0;
     // Restores the window if it is minimised, raises it and makes it the active one.
     virtual void bringToFront() = 0;
+    // Minimised by the user or the window manager: shown, but only as its taskbar button.
+    virtual bool isMinimised() const = 0;
     // Paints the window now, without waiting for the event loop, and returns once the window
     // system shows it painted, or after a while if it never does (the splash window needs this).
     virtual void repaintNow() = 0;

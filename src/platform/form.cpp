@@ -74,6 +74,9 @@ void Form::show() {
     // main window closed must not bring a window back.
     if (app_.isTerminated() || isVisible()) return;
     backend_->show();
+    // A window hidden while minimised would come back as a taskbar button alone: what the
+    // program opens, the user sees.
+    if (backend_->isMinimised()) backend_->bringToFront();
     takesInputSince_ = app_.backend().now();
     if (onActivate) onActivate();
     focusFirst();

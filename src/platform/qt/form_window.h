@@ -58,6 +58,7 @@ public:
         window_->raise();
         window_->activateWindow();
     }
+    bool isMinimised() const override { return window_->isMinimized(); }
     void repaintNow() override;
 
     FormWidget* window() const { return window_; }

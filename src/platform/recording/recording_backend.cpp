@@ -128,7 +128,7 @@ public:
         minimised_ = true;
         backend_.record(form_.name() + ".minimise");
     }
-    bool isMinimised() const { return minimised_; }
+    bool isMinimised() const override { return minimised_; }
     void focusWindow() override {
         if (focus_.empty()) return;
         focus_.clear();
@@ -299,7 +299,10 @@ bool RecordingBackend::pressKey(std::string_view form, std::string_view key) {
 
 std::string RecordingBackend::focused(std::string_view form) const { return impl(form).focusedControl(); }
 
-void RecordingBackend::minimise(std::string_view form) { impl(form).minimise(); }
+void RecordingBackend::minimise(std::string_view form) {
+    FormImpl& f = impl(form);
+    if (!quit_ && f.isVisible()) f.minimise();
+}
 bool RecordingBackend::isMinimised(std::string_view form) const { return impl(form).isMinimised(); }
 void RecordingBackend::activate(std::string_view form) {
     FormImpl& f = impl(form);

@@ -34,6 +34,7 @@ public:
     std::string focusedControl() const override;
     void focusWindow() override;
     void bringToFront() override;
+    bool isMinimised() const override { return IsIconic(window_) != FALSE; }
     void repaintNow() override;
 
     Form& form() const { return form_; }
