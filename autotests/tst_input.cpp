@@ -31,6 +31,10 @@ void type(const char* form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key, modifiers);
 }
 
+int questionOfTheFirstTest(app::Program& program) {
+    return dynamic_cast<const questionnaires::QuestionnaireForm&>(*program.application().forms()[1]).state().QuestionNo;
+}
+
 const QColor Navy(0, 0, 128);
 const QColor Blue(0, 0, 255);
 
@@ -242,43 +246,72 @@ private slots:
         QCOMPARE(application().modalForm(), nullptr);
     }
 
-    // A double click on "Выход из теста": the main window comes back under the pointer, and the
-    // second press, meant for the test window, must not open the link it lands on.
-    void theSecondPressOfADoubleClickOnExitMissesTheMainWindow() {
+    // A double click whose first click changes the windows: the second press, meant for the
+    // window that was there, lands on the window now under the pointer, which has just appeared
+    // or been freed. It must do nothing there, not even move the focus.
+    void theSecondPressOfADoubleClickMissesTheWindowThatCameUnderIt_data() {
+        // Clicks first, as "Form.Control" ("N6" the About box's menu item): a window placed where
+        // it opens stays where the test moves it.
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("firstForm");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("secondForm");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("url");  // what the second press opens once the interval is over
+        QTest::newRow("exit test onto the main window's link") << QStringList{"Form1.Button1"} << "Form2" << "Button5" << "Form1" << "RxLabel3" << home();
+        QTest::newRow("About's ОК onto the main window's link")
+            << QStringList{"N6"} << "Form5" << "Button1" << "Form1" << "RxLabel4" << home() + "/psyhology/";
+        QTest::newRow("first test onto an answer") << QStringList{"Form1.Button1", "Form2.Button5"} << "Form1" << "Button1" << "Form2" << "Button4" << "";
+    }
+    void theSecondPressOfADoubleClickMissesTheWindowThatCameUnderIt() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, firstForm);
+        QFETCH(QString, first);
+        QFETCH(QString, secondForm);
+        QFETCH(QString, second);
+        QFETCH(QString, url);
         QStyleHints* hints = QGuiApplication::styleHints();
         const int interval = 400;
         struct Restore {
             QStyleHints* hints;
             ~Restore() { hints->setMouseDoubleClickInterval(0); }
         } restore{hints};
-        click(child("Form1", "Button1"));
-        QWidget* test = window("Form2");
-        QVERIFY(QTest::qWaitForWindowExposed(test));
+        for (const QString& step : before) {
+            if (step == "N6") openAboutBox();
+            else click(child(qPrintable(step.section('.', 0, 0)), qPrintable(step.section('.', 1))));
+        }
+        QWidget* firstWindow = window(qPrintable(firstForm));
+        QVERIFY(QTest::qWaitForWindowExposed(firstWindow));
         hints->setMouseDoubleClickInterval(interval);
         QTest::qWait(interval + 50);
 
-        // The main window hides where its link lies under the exit button.
-        QWidget* exit = child("Form2", "Button5");
-        QWidget* link = child("Form1", "RxLabel3");
-        const QPoint pointer = exit->mapToGlobal(exit->rect().center());
-        QWidget* main = window("Form1");
-        main->move(main->pos() + pointer - link->mapToGlobal(link->rect().center()));
+        // The second window lies where its control is under the first click.
+        QWidget* firstControl = child(qPrintable(firstForm), qPrintable(first));
+        QWidget* target = child(qPrintable(secondForm), qPrintable(second));
+        QWidget* secondWindow = window(qPrintable(secondForm));
+        const QPoint pointer = firstControl->mapToGlobal(firstControl->rect().center());
+        secondWindow->move(secondWindow->pos() + pointer - target->mapToGlobal(target->rect().center()));
+        firstWindow->raise();
 
         UrlRecorder recorder;
-        QTest::mouseClick(test->windowHandle(), Qt::LeftButton, {}, test->windowHandle()->mapFromGlobal(pointer));
-        QVERIFY(main->isVisible());
-        QCOMPARE(QApplication::widgetAt(pointer), link);
+        QTest::mouseClick(firstWindow->windowHandle(), Qt::LeftButton, {}, firstWindow->windowHandle()->mapFromGlobal(pointer));
+        QVERIFY(secondWindow->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(secondWindow));
+        const QString focus = focusOf(qPrintable(secondForm));
+        const int question = secondForm == "Form2" ? questionOfTheFirstTest(*program_) : 0;
         // The window system sends the second press, which Qt reports as a double click, to the
         // window now under the pointer.
-        QWindow* under = main->windowHandle();
+        QWindow* under = secondWindow->windowHandle();
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(pointer), 80);
         QCOMPARE(recorder.urls, QStringList());
-        QVERIFY(main->isVisible());
+        QCOMPARE(focusOf(qPrintable(secondForm)), focus);
+        if (secondForm == "Form2") QCOMPARE(questionOfTheFirstTest(*program_), question);
 
-        // Once the interval is over the link takes a click again.
+        // Once the interval is over the control takes a click again.
         QTest::qWait(interval + 50);
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(pointer), 1000);
-        QCOMPARE(recorder.urls, QStringList{home()});
+        if (!url.isEmpty()) QCOMPARE(recorder.urls, QStringList{url});
+        else QCOMPARE(questionOfTheFirstTest(*program_), question + 1);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +76,10 @@ KeyEvent toKeyEvent(const QKeyEvent& e) {
     return key;
 }
 
+std::chrono::milliseconds doubleClickInterval() {
+    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
 bool isInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
@@ -99,8 +104,25 @@ bool isInput(QEvent::Type type) {
 
 }  // namespace
 
+namespace {
+
+// The form whose top-level window is this native window.
+FormWidget* formOfWindow(QObject* watched) {
+    if (!watched->isWindowType()) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (static_cast<QObject*>(top->windowHandle()) == watched) return dynamic_cast<FormWidget*>(top);
+    return nullptr;
+}
+
+}  // namespace
+
 bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A press the window refuses is stopped where the window system delivers it, before Qt
+    // hands the focus to the widget under the pointer.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        if (FormWidget* window = formOfWindow(watched); window && !window->form().isBlocked())
+            return !window->form().acceptsMousePress(doubleClickInterval());
     if (type == QEvent::WindowActivate) {
         if (auto* window = dynamic_cast<FormWidget*>(watched)) window->form().activated();
         return false;
@@ -129,10 +151,8 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress) form.activated();
         return true;
     }
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        return !form.acceptsMousePress(interval);
-    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        return !form.acceptsMousePress(doubleClickInterval());
     if (type == QEvent::KeyPress) return form.keyPressed(toKeyEvent(*static_cast<QKeyEvent*>(event)));
     if (type == QEvent::ShortcutOverride) {
         // Claimed here so that no shortcut takes a key the form is going to decide on.
