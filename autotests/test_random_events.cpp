@@ -1,10 +1,13 @@
-// Seeded random sequences of everything a user can do, over every window on the recording
-// layer, checked against the user model after every action. A failure names its seed and
-// step; it replays alone with --gtest_filter='*RandomEvents*seed<N>'.
+// Seeded random sequences of everything a user, the window manager and a screen reader can do,
+// over every window on the recording layer, checked against the user model after every action.
+// A failure names its seed and step and lists the last actions; it replays alone with
+// --gtest_filter='*RandomEvents*seed<N>', or any seed with --seed=<N>.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +24,14 @@ using platform::recording::RecordingBackend;
 
 constexpr int SeedCount = 20;
 constexpr int ActionsPerSeed = 50'000 / ActionShare;  // a million across the seeds in the normal run
+
+// The user's timing: a pause between actions longer than a double click, and the second press
+// of a double click well within it.
+using namespace std::chrono_literals;
+constexpr auto DoubleClickInterval = 500ms;
+constexpr auto Pause = 700ms;
+constexpr auto SecondPress = 120ms;
+
 
 // The whole program from its start, as the entry builds it.
 struct Run {
@@ -51,6 +62,18 @@ public:
     bool terminated() const override { return run_.program->application().isTerminated(); }
     bool helpShown() const override { return run_.rec.helpWindow() && run_.rec.helpWindow()->isVisible(); }
     std::string focused(const char* form) const override { return run_.rec.focused(form); }
+    bool minimised(const char* form) const override { return run_.rec.isMinimised(form); }
+    std::set<std::string> shownWindows() const override {
+        std::set<std::string> out;
+        for (const auto& form : run_.program->application().forms())
+            if (form->isVisible()) out.insert(form->name());
+        if (helpShown()) out.insert("helpWindow");
+        return out;
+    }
+    std::string modal() const override {
+        const platform::Form* modal = run_.program->application().modalForm();
+        return modal ? modal->name() : "";
+    }
 
 private:
     const Run& run_;
@@ -71,8 +94,35 @@ std::optional<bool> perform(RecordingBackend& rec, const Action& a) {
         case Act::Tab: return rec.pressTab(a.form);
         case Act::ShiftTab: return rec.pressTab(a.form, true);
         case Act::Digit: return rec.pressKey(a.form, std::string_view(a.control));
+        case Act::Minimise: rec.minimise(a.form); break;
+        case Act::Activate: rec.activate(a.form); break;
+        case Act::Move: break;  // nothing here has a place on a screen
+        case Act::AltF4:
+            // Not the window's key: the window manager turns it into the close box.
+            if (rec.pressKey(a.form, platform::KeyEvent{platform::Key::Other, 0, false, true})) return true;
+            rec.pressCloseBox(a.form);
+            break;
+        case Act::Access: {
+            platform::Form& form = rec.form(a.form);
+            (Model::menuItem(a.control) ? form.menuItem(a.control) : form.control(a.control)).click();
+            break;
+        }
+        case Act::CloseHelp:
+            if (rec.helpWindow() && rec.helpWindow()->isVisible()) rec.helpWindow()->close();
+            break;
     }
     return std::nullopt;
+}
+
+// Where the second press of a double click lands: on the same control while its window is
+// still there, else on a control of the window that now takes the input.
+Action secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
+    if (first.act == Act::Click && model.shown(first.form) && !model.blocked(first.form)) return first;
+    const std::string form = model.modal().empty() ? "Form1" : model.modal();
+    std::vector<const Action*> clicks;
+    for (const Action& a : allActions())
+        if (a.act == Act::Click && form == a.form) clicks.push_back(&a);
+    return *clicks[random() % clicks.size()];
 }
 
 class Sequence {
@@ -81,6 +131,7 @@ public:
 
     void play() {
         auto run = std::make_unique<Run>();
+        run->rec.setDoubleClickInterval(DoubleClickInterval);
         Model model;
         for (step_ = 0; step_ < ActionsPerSeed;) {
             if (model.terminated) {
@@ -88,15 +139,21 @@ public:
                 if (!act(*run, model, allActions()[random_() % allActions().size()])) return;
                 run.reset();
                 run = std::make_unique<Run>();
+                run->rec.setDoubleClickInterval(DoubleClickInterval);
                 model = Model{};
                 ++runs_;
                 continue;
             }
             const Action a = choose(model);
             const bool twice = (a.act == Act::Click || a.act == Act::Menu) &&
-                               random_() % 100 < (isLastAnswer(model, a) || endsProgram(a) ? 50u : 10u);
+                               random_() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 10u);
+            const std::set<std::string> before = model.takingInput();
+            run->rec.advanceClock(Pause);
             if (!act(*run, model, a)) return;
-            if (twice && !act(*run, model, a)) return;
+            if (!twice || model.terminated) continue;
+            run->rec.advanceClock(SecondPress);
+            const Action second = secondPressTarget(model, a, random_);
+            if (!act(*run, model, second, &before)) return;
         }
     }
 
@@ -114,9 +171,10 @@ private:
     }
 
     // Plays one action on the layer and the model and compares them; false on a difference.
-    bool act(Run& run, Model& model, const Action& a) {
-        const bool expected = model.apply(a);
-        history_[step_ % history_.size()] = {a, expected};
+    // takingInputBefore: the windows that took input before the first press, for a second one.
+    bool act(Run& run, Model& model, const Action& a, const std::set<std::string>* takingInputBefore = nullptr) {
+        const bool expected = takingInputBefore ? model.applySecondPress(a, *takingInputBefore) : model.apply(a);
+        history_[step_ % history_.size()] = {a, expected, takingInputBefore != nullptr};
         const std::optional<bool> taken = perform(run.rec, a);
         ++step_;
         std::string diff;
@@ -145,8 +203,9 @@ private:
         std::ostringstream out;
         const int first = std::max(0, step_ - static_cast<int>(history_.size()));
         for (int i = first; i < step_; ++i) {
-            const auto& [a, taken] = history_[i % history_.size()];
-            out << "  " << i + 1 << ": " << describe(a) << (taken ? "\n" : " (not taken)\n");
+            const auto& [a, taken, second] = history_[i % history_.size()];
+            out << "  " << i + 1 << ": " << (second ? "second press: " : "") << describe(a)
+                << (taken ? "\n" : " (not taken)\n");
         }
         return out.str();
     }
@@ -160,7 +219,12 @@ private:
     int seed_;
     std::mt19937_64 random_;
     std::vector<double> weights_;
-    std::array<std::pair<Action, bool>, 30> history_{};
+    struct Played {
+        Action action;
+        bool taken;
+        bool secondPress;
+    };
+    std::array<Played, 30> history_{};
     int step_ = 0;
     int runs_ = 0;
 };
@@ -173,3 +237,24 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomEvents, ::testing::Range(1, SeedCount + 1)
                          [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
+
+// A seed named on the command line, --seed=N, plays alone as Replay.seedN.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--seed=", 7) != 0) continue;
+        const int seed = std::atoi(argv[i] + 7);
+        const std::string name = "seed" + std::to_string(seed);
+        ::testing::RegisterTest("Replay", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [seed]() -> ::testing::Test* {
+                                    struct Replay : ::testing::Test {
+                                        int seed;
+                                        explicit Replay(int s) : seed(s) {}
+                                        void TestBody() override { Sequence(seed).play(); }
+                                    };
+                                    return new Replay(seed);
+                                });
+        ::testing::GTEST_FLAG(filter) = "Replay." + name;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,15 +1,24 @@
 // Seeded random sequences of user actions on the real windows, offscreen: real mouse clicks on
-// buttons, links and menus, the close box, keys to whatever has the focus, and double clicks. After every
-// action each window is compared with the user model. A failing row names its seed; it replays
-// alone with `tst_random_events userActions:seed<N>`.
+// buttons, links and menus, the close box, keys to whatever has the focus, double clicks whose
+// second press lands on the window now under the pointer, a screen reader's presses, and the
+// window manager minimising, activating, moving and closing windows. After every action each
+// window is compared with the user model. A failing row names its seed and lists the last
+// actions; it replays alone with `tst_random_events userActions:seed<N>`, and any seed with
+// `LADORIS_SEED=<N> tst_random_events userActions:given`.
 
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "qt_harness.h"
 #include "user_model.h"
@@ -23,6 +32,9 @@ constexpr int ActionsPerSeed = 10'000 / ActionShare;  // a hundred thousand acro
 // Events are delivered now and then, as an idle event loop would, not after every action:
 // the repaints they bring would cost more than the actions.
 constexpr int ActionsPerEventPass = 64;
+
+// A seed named on the command line.
+int givenSeed = 0;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -78,6 +90,19 @@ public:
         const QWidget* focus = top(form)->focusWidget();
         return focus && focus != top(form) ? focus->objectName().toStdString() : std::string();
     }
+    bool minimised(const char* form) const override { return top(form)->isMinimized(); }
+    std::set<std::string> shownWindows() const override {
+        std::set<std::string> out;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip) out.insert(w->objectName().toStdString());
+        }
+        return out;
+    }
+    std::string modal() const override {
+        const platform::Form* modal = program_.application().modalForm();
+        return modal ? modal->name() : "";
+    }
 
 private:
     app::Program& program_;
@@ -104,16 +129,50 @@ void chooseMenu(QWidget* top, const char* item) {
     }
 }
 
-// The second press of a double click reaches the button after the first click's handler has
-// run, whatever that handler did to the window.
-void secondPressOfADoubleClick(QWidget* w) {
-    const QPoint at = w->rect().center();
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+// A screen reader's press, through the control's or the menu item's accessible interface.
+void accessPress(const QtScreen& screen, const Action& a) {
+    QAccessibleInterface* target = nullptr;
+    QObject* object = nullptr;
+    if (Model::menuItem(a.control)) {
+        auto* action = screen.top(a.form)->findChild<QAction*>(QLatin1String(a.control));
+        for (QMenu* menu : screen.top(a.form)->findChildren<QMenu*>()) {
+            QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; m && !target && i < m->childCount(); ++i)
+                if (m->child(i)->object() == action) target = m->child(i);
+        }
+    } else {
+        object = screen.widget(a.form, a.control);
+        target = QAccessible::queryAccessibleInterface(object);
+    }
+    if (!target || !target->actionInterface()) return;
+    target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A button's press is an animated click that lands 100 ms later: it lands now.
+    if (auto* button = qobject_cast<QAbstractButton*>(object))
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+            QTimerEvent landed(timer.timerId);
+            QCoreApplication::sendEvent(button, &landed);
+        }
 }
 
-void perform(const QtScreen& screen, const Action& a) {
+// As the window manager does it: minimise, restore and activate, move.
+void minimise(QWidget* top) { top->setWindowState(top->windowState() | Qt::WindowMinimized); }
+void restoreAndActivate(QWidget* top) {
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    // Through the platform, as the window manager's activation arrives: the window system's
+    // focus moves to the window, and Qt then tells the widgets.
+    top->windowHandle()->requestActivate();
+}
+
+void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
+    if (a.act == Act::CloseHelp) {
+        if (QWidget* help = harness::window("helpWindow")) help->close();
+        return;
+    }
     QWidget* top = screen.top(a.form);
+    // The window manager acts on the windows as the program left them, once their own
+    // requests (shown, restored, raised) have reached it, and it answers before the user's next act.
+    const bool byWindowManager = a.act == Act::Minimise || a.act == Act::Activate || a.act == Act::Move;
+    if (byWindowManager) QCoreApplication::processEvents();
     switch (a.act) {
         case Act::Click: {
             QWidget* w = screen.widget(a.form, a.control);
@@ -144,15 +203,67 @@ void perform(const QtScreen& screen, const Action& a) {
                 QTest::keyClick(focus, keys.at(a.act), a.act == Act::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
             break;
         }
+        case Act::Minimise: minimise(top); break;
+        case Act::Activate: restoreAndActivate(top); break;
+        case Act::Move: {
+            const QRect area = top->screen()->availableGeometry();
+            const int x = static_cast<int>(random() % std::max(1, area.width() - top->frameGeometry().width()));
+            const int y = static_cast<int>(random() % std::max(1, area.height() - top->frameGeometry().height()));
+            top->move(area.topLeft() + QPoint(x, y));
+            break;
+        }
+        case Act::AltF4: {
+            // Not the window's key: the window manager closes the window on it.
+            activate(top);
+            QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_F4, Qt::AltModifier);
+            top->close();
+            break;
+        }
+        case Act::Access: accessPress(screen, a); break;
         case Act::Hover:
         case Act::Leave:
+        case Act::CloseHelp:
             break;
     }
+    // An activation handed over is one more round of requests.
+    for (int round = 0; byWindowManager && round < 3; ++round) QCoreApplication::processEvents();
+}
+
+// The second press of a double click as the window system sends it: to the window under the
+// pointer, which Qt reports as a press and a double click. The double-click interval just
+// spans the first click: a window that appeared or was freed during it refuses the press, one
+// that was there before takes it.
+void secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_clock::time_point firstClick) {
+    // The window the first click brought is on screen by then: the window system sends
+    // nothing to one that is not.
+    QCoreApplication::processEvents();
+    QWidget* w = screen.widget(at.form, at.control);
+    QWindow* window = w->window()->windowHandle();
+    const auto since = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstClick);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>(since.count()) + 1);
+    const QPoint pos = w->mapTo(w->window(), w->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, pos, 1);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pos, 1);
+    harness::clickAtOnce();
+}
+
+// Where the second press of a double click lands: on the same control while its window is
+// still there, else on a control of the window that now takes the input; nowhere on a
+// minimised window.
+std::optional<Action> secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
+    if (first.act == Act::Click && model.shown(first.form) && !model.blocked(first.form)) return first;
+    const std::string form = model.modal().empty() ? "Form1" : model.modal();
+    if (model.isMinimised(form)) return std::nullopt;
+    std::vector<const Action*> clicks;
+    for (const Action& a : allActions())
+        if (a.act == Act::Click && form == a.form) clicks.push_back(&a);
+    return *clicks[random() % clicks.size()];
 }
 
 // What a user can reach: the windows on screen. Hovering is left to the recording layer's
 // test.
 bool reachableOnScreen(const Model& m, const Action& a) {
+    if (a.act == Act::CloseHelp) return m.helpShown;
     return m.shown(a.form) && a.act != Act::Hover && a.act != Act::Leave;
 }
 
@@ -176,6 +287,10 @@ public:
 private slots:
     void userActions_data() {
         QTest::addColumn<int>("seed");
+        if (givenSeed != 0) {
+            QTest::newRow(qPrintable(QStringLiteral("seed%1").arg(givenSeed))) << givenSeed;
+            return;
+        }
         for (int seed = 1; seed <= SeedCount; ++seed) QTest::newRow(qPrintable(QStringLiteral("seed%1").arg(seed))) << seed;
     }
 
@@ -183,19 +298,25 @@ private slots:
         QFETCH(int, seed);
         harness::UrlRecorder recorder;
         std::mt19937_64 random(static_cast<std::uint64_t>(seed));
-        std::vector<std::pair<Action, bool>> history;
+        struct Played {
+            Action action;
+            bool taken;
+            bool secondPress;
+        };
+        std::vector<Played> history;
         std::vector<Action> candidates;
         std::vector<double> weights;
         auto screen = std::make_unique<QtScreen>(*program_);
         Model model;
         int runs = 1;
 
-        auto fail = [&](int step, const std::string& diff) {
+        int played = 0;  // the actions so far, second presses among them
+        auto fail = [&](const std::string& diff) {
             std::ostringstream out;
-            out << "seed " << seed << ", action " << step << " (run " << runs << ")\nlast actions, oldest first:\n";
+            out << "seed " << seed << ", action " << played << " (run " << runs << ")\nlast actions, oldest first:\n";
             for (size_t i = history.size() > 30 ? history.size() - 30 : 0; i < history.size(); ++i)
-                out << "  " << step - static_cast<int>(history.size() - i) + 1 << ": " << describe(history[i].first)
-                    << (history[i].second ? "\n" : " (not taken)\n");
+                out << "  " << played - static_cast<int>(history.size() - i) + 1 << ": " << (history[i].secondPress ? "second press: " : "")
+                    << describe(history[i].action) << (history[i].taken ? "\n" : " (not taken)\n");
             out << diff;
             QFAIL(out.str().c_str());
         };
@@ -221,19 +342,28 @@ private slots:
                         break;
                     }
             }
-            const bool twice =
-                a.act == Act::Click && random() % 100 < (isLastAnswer(model, a) || endsProgram(a) ? 50u : 10u);
+            const bool twice = (a.act == Act::Click || a.act == Act::Menu) &&
+                               random() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 5u);
 
             recorder.urls.clear();
-            bool taken = model.apply(a);
+            const std::set<std::string> before = model.takingInput();
+            // The first click of a double click starts the interval; a window shown by the
+            // action before is older than it.
+            if (twice) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto firstClick = std::chrono::steady_clock::now();
+            const bool taken = model.apply(a);
             std::vector<std::string> expectedUrls = model.urls;
-            perform(*screen, a);
-            if (twice) {
-                taken = model.apply(a) || taken;
-                expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
-                secondPressOfADoubleClick(screen->widget(a.form, a.control));
+            perform(*screen, a, random);
+            history.push_back({a, taken, false});
+            ++played;
+            if (twice && !model.terminated) {
+                if (const auto second = secondPressTarget(model, a, random)) {
+                    history.push_back({*second, model.applySecondPress(*second, before), true});
+                    ++played;
+                    expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
+                    secondPress(*screen, *second, firstClick);
+                }
             }
-            history.push_back({a, taken});
             if (history.size() > 60) history.erase(history.begin(), history.begin() + 30);
             if (step % ActionsPerEventPass == 0) QCoreApplication::processEvents();
 
@@ -244,7 +374,12 @@ private slots:
             if (recorder.urls != expected)
                 diff += "opened [" + recorder.urls.join(", ").toStdString() + "] instead of [" +
                         expected.join(", ").toStdString() + "]\n";
-            if (!diff.empty()) return fail(step, diff);
+            // Activating a blocked window hands the activation over to the window above it.
+            if (a.act == Act::Activate && model.blocked(a.form) && QApplication::activeWindow() != screen->top(model.modal().c_str()))
+                diff += "activating " + std::string(a.form) + " left " +
+                        (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none") +
+                        " active, not " + model.modal() + "\n";
+            if (!diff.empty()) return fail(diff);
 
             if (model.terminated) {
                 screen.reset();
@@ -273,6 +408,34 @@ private slots:
         QVERIFY(screen.helpShown());
     }
 
+    // The main window minimised under the About box and restored from the taskbar hands the
+    // activation over to the box.
+    void restoringTheBlockedMainWindowHandsOverToTheAboutBox() {
+        QtScreen screen(*program_);
+        std::mt19937_64 random;
+        chooseMenu(screen.top("Form1"), "N6");
+        QVERIFY(screen.shown("Form5"));
+        perform(screen, Action{Act::Minimise, "Form1"}, random);
+        QVERIFY(screen.minimised("Form1"));
+        perform(screen, Action{Act::Activate, "Form1"}, random);
+        QVERIFY(!screen.minimised("Form1"));
+        QCOMPARE(QApplication::activeWindow(), screen.top("Form5"));
+    }
+
+    // Found by the sequences: the main window, minimised when a screen reader opened a test
+    // from it, came back from the test minimised, and no window was left to see.
+    void aWindowHiddenWhileMinimisedComesBackRestored() {
+        QtScreen screen(*program_);
+        std::mt19937_64 random;
+        perform(screen, Action{Act::Minimise, "Form1"}, random);
+        perform(screen, Action{Act::Access, "Form1", "Button1"}, random);
+        QVERIFY(screen.shown("Form2"));
+        perform(screen, Action{Act::Click, "Form2", "Button5"}, random);
+        QCoreApplication::processEvents();
+        QVERIFY(screen.shown("Form1"));
+        QVERIFY(!screen.minimised("Form1"));
+    }
+
 private:
     // A fresh program once the last one has ended: restarts come often, so nothing waits for
     // the window to be exposed.
@@ -284,5 +447,20 @@ private:
     }
 };
 
-LADORIS_QTEST_MAIN(RandomEventsOnScreen)
+// `--seed=N` plays that seed alone.
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--seed=", 7) == 0) givenSeed = std::atoi(argv[i] + 7);
+        else args.push_back(argv[i]);
+    }
+    static char only[] = "userActions";
+    if (givenSeed != 0) args.push_back(only);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    platform::qt::QtBackend backend(count, args.data());
+    harness::clickAtOnce();
+    RandomEventsOnScreen test(backend);
+    return QTest::qExec(&test, count, args.data());
+}
 #include "tst_random_events.moc"

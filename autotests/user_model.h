@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,8 +47,14 @@ using platform::colors::Black;
 using platform::colors::Blue;
 using platform::colors::Navy;
 
-// Keys go to whatever has the focus in the window.
-enum class Act { Click, Menu, CloseBox, F1, Hover, Leave, Enter, Escape, Space, Tab, ShiftTab, Digit };
+// Keys go to whatever has the focus in the window. The window manager minimises, activates
+// (restoring a minimised window), moves, and closes a window on Alt+F4 that the window did not
+// take; Access is a screen reader's press on a control or a menu item; CloseHelp is the help
+// viewer's close box.
+enum class Act {
+    Click, Menu, CloseBox, F1, Hover, Leave, Enter, Escape, Space, Tab, ShiftTab, Digit,
+    Minimise, Activate, Move, AltF4, Access, CloseHelp
+};
 
 struct Action {
     Act act;
@@ -56,8 +63,10 @@ struct Action {
 };
 
 inline std::string describe(const Action& a) {
-    static const char* const names[] = {"click", "menu", "close box", "F1", "hover", "leave", "Enter", "Escape",
-                                        "Space", "Tab", "Shift+Tab", "key"};
+    static const char* const names[] = {"click",    "menu",     "close box", "F1",     "hover",        "leave",
+                                        "Enter",    "Escape",   "Space",     "Tab",    "Shift+Tab",    "key",
+                                        "minimise", "activate", "move",      "Alt+F4", "screen reader press",
+                                        "close box of"};
     std::string out = std::string(names[static_cast<int>(a.act)]) + " " + a.form;
     if (*a.control) out += std::string(".") + a.control;
     return out;
@@ -197,6 +206,12 @@ public:
     virtual bool helpShown() const = 0;
     // The control with the keyboard focus in the window, "" for none.
     virtual std::string focused(const char* form) const = 0;
+    virtual bool minimised(const char* form) const = 0;
+    // Every window of the program on screen (minimised ones too), by name; "helpWindow" for
+    // the help viewer.
+    virtual std::set<std::string> shownWindows() const = 0;
+    // The modal window the application has open, "" for none.
+    virtual std::string modal() const = 0;
 };
 
 struct Link {
@@ -219,6 +234,7 @@ public:
     std::vector<std::string> urls;  // "address owner FormN", opened by the last action
     // The control with the keyboard focus in each window, "" for the window itself.
     std::map<std::string, std::string> focus{{"Form1", "Button1"}};
+    std::set<std::string> minimised;
 
     QuizState& quiz(Quiz q) { return quizzes[static_cast<size_t>(q)]; }
     const QuizState& quiz(Quiz q) const { return quizzes[static_cast<size_t>(q)]; }
@@ -234,6 +250,22 @@ public:
     // Blocked under a modal window: the main window under the About box or an open test.
     bool blocked(const std::string& form) const { return form == "Form1" && (about || open); }
     bool takesInput(const std::string& form) const { return shown(form) && !blocked(form); }
+    // The windows that take input: the second press of a double click refuses a window that
+    // was not among them before the first.
+    std::set<std::string> takingInput() const {
+        std::set<std::string> out;
+        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+            if (takesInput(form)) out.insert(form);
+        return out;
+    }
+    std::string modal() const {
+        if (terminated) return "";
+        if (about) return "Form5";
+        return open ? info(*open).form : "";
+    }
+    // The About box has no minimise box.
+    static bool canMinimise(const std::string& form) { return form != "Form5"; }
+    bool isMinimised(const std::string& form) const { return minimised.count(form) != 0; }
 
     std::optional<Quiz> quizOf(const std::string& form) const {
         for (Quiz q : AllQuizzes)
@@ -294,13 +326,20 @@ public:
         }
     }
 
+    static bool menuItem(const std::string& control) { return !control.empty() && control[0] == 'N'; }
+
     // Whether the action reaches the program at all.
     bool accepts(const Action& a) const {
         // The pointer leaving a link gives back its resting look, whatever the window's state.
         if (a.act == Act::Leave) return !terminated;
+        if (a.act == Act::CloseHelp) return helpShown;
+        // The window manager acts on any window on screen, blocked or not.
+        if (a.act == Act::Minimise) return shown(a.form) && canMinimise(a.form);
+        if (a.act == Act::Activate || a.act == Act::Move) return shown(a.form);
         if (!takesInput(a.form)) return false;
         const std::string form = a.form;
         switch (a.act) {
+            case Act::AltF4:
             case Act::CloseBox:
             case Act::F1:
             case Act::Tab:
@@ -325,10 +364,45 @@ public:
         return true;
     }
 
+    // The second press of a double click, on the window now under the pointer: refused there if
+    // that window began to take input only with the first click.
+    bool applySecondPress(const Action& target, const std::set<std::string>& takingInputBefore) {
+        if (!takingInputBefore.count(target.form)) {
+            urls.clear();
+            return false;
+        }
+        return apply(target);
+    }
+
     // Plays the action; false when it is refused and must change nothing.
     bool apply(const Action& a) {
         urls.clear();
         if (!accepts(a)) return false;
+        switch (a.act) {
+            case Act::Minimise:
+                minimised.insert(a.form);
+                return true;
+            case Act::Activate:
+                // Activating a window restores it; a blocked one hands over to its modal window,
+                // which comes back too.
+                minimised.erase(a.form);
+                if (blocked(a.form)) minimised.erase(modal());
+                return true;
+            case Act::Move:
+                return true;
+            case Act::CloseHelp:
+                helpShown = false;
+                return true;
+            case Act::AltF4:
+                press(Action{Act::CloseBox, a.form});
+                return true;
+            case Act::Access:
+                // Pressed where it is, without the focus moving.
+                press(Action{menuItem(a.control) ? Act::Menu : Act::Click, a.form, a.control});
+                return true;
+            default:
+                break;
+        }
         if (a.act == Act::Tab || a.act == Act::ShiftTab) {
             moveFocus(a.form, a.act == Act::Tab);
             return true;
@@ -386,9 +460,11 @@ private:
         }
     }
 
-    // Opening a window puts the focus on the first control of its tab chain that is enabled.
+    // Opening a window puts the focus on the first control of its tab chain that is enabled,
+    // and shows it restored, however it was left.
     void show(const std::string& form) {
         if (form == "Form5") about = true;
+        minimised.erase(form);
         focusFirst(form);
     }
     void focusFirst(const std::string& form) {
@@ -450,6 +526,30 @@ public:
         expect(testsShown <= 1, "more than one test window open");
         if (!terminated) expect(screen.shown("Form1") == (testsShown == 0), "the main window is shown exactly while no test is");
         expectEq(screen.helpShown(), helpShown, "help window shown");
+        // The model's windows are all the program shows: no splash left, no stray window.
+        std::set<std::string> windows;
+        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+            if (shown(form)) windows.insert(form);
+        if (helpShown) windows.insert("helpWindow");
+        expectEq(join(screen.shownWindows()), join(windows), "windows on screen");
+        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+            if (shown(form)) expectEq(screen.minimised(form), isMinimised(form), std::string(form) + " minimised");
+        // Never a trap: the window above a blocked one is on screen, and so is a way to go on
+        // from it: its enabled focus or the window itself for the keys, and a button that leads
+        // out.
+        if (!terminated) {
+            expectEq(screen.modal(), modal(), "modal window");
+            const std::string m = modal().empty() ? "Form1" : modal();
+            expect(screen.shown(m.c_str()), m + " takes the input and is not on screen");
+            const std::string f = screen.focused(m.c_str());
+            if (!f.empty())
+                expect(screen.enabled(m.c_str(), f.c_str()) && screen.visible(m.c_str(), f.c_str()),
+                       m + " has its focus on " + f + ", which cannot take it");
+            bool wayOut = false;
+            for (const char* c : exits(m))
+                wayOut = wayOut || (screen.enabled(m.c_str(), c) && screen.visible(m.c_str(), c));
+            expect(wayOut, m + " shows no way out");
+        }
         // Never a trap: the window that takes input has its focus where the keys expect it.
         for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
             if (takesInput(form)) expectEq(screen.focused(form), focused(form), std::string(form) + " focus");
@@ -463,6 +563,7 @@ public:
 private:
     void terminate() {
         terminated = true;
+        minimised.clear();
         open.reset();
         about = false;
         helpShown = false;
@@ -475,6 +576,7 @@ private:
     void openQuiz(Quiz q) {
         open = q;
         restart(q);
+        minimised.erase(info(q).form);
         focusFirst(info(q).form);
     }
     void restart(Quiz q) {
@@ -496,6 +598,19 @@ private:
     }
 
     static std::string str(bool b) { return b ? "true" : "false"; }
+    static std::string join(const std::set<std::string>& set) {
+        std::string out;
+        for (const std::string& s : set) out += (out.empty() ? "" : " ") + s;
+        return out;
+    }
+    // The buttons that lead out of a window: to the end of the program or back to the main window.
+    static std::vector<const char*> exits(const std::string& form) {
+        if (form == "Form1") return {"Button4"};
+        if (form == "Form5") return {"Button1"};
+        for (Quiz q : AllQuizzes)
+            if (form == info(q).form) return {info(q).exitTest, info(q).exitProgram};
+        return {};
+    }
     static std::string str(int i) { return std::to_string(i); }
     static std::string str(const std::string& s) { return s; }
     static std::string str(Color c) {
@@ -587,6 +702,15 @@ inline const std::vector<Action>& allActions() {
             for (const char* key : qi.answerKeys) v.push_back({Act::Click, qi.form, key});
             for (const char* c : {qi.restart, qi.exitTest, qi.exitProgram, "RxSpeedButton1"}) v.push_back({Act::Click, qi.form, c});
         }
+        // A screen reader presses whatever a click or a menu reaches.
+        const size_t pressable = v.size();
+        for (size_t i = 0; i < pressable; ++i)
+            if (v[i].act == Act::Click || v[i].act == Act::Menu) v.push_back({Act::Access, v[i].form, v[i].control});
+        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) {
+            for (Act act : {Act::Activate, Act::Move, Act::AltF4}) v.push_back({act, form});
+            if (Model::canMinimise(form)) v.push_back({Act::Minimise, form});
+        }
+        v.push_back({Act::CloseHelp, "helpWindow"});
         return v;
     }();
     return all;
@@ -595,15 +719,36 @@ inline const std::vector<Action>& allActions() {
 // How likely each action is in the model's present state: answers dominate inside a test so
 // that runs reach their result; ending the program is rare so that runs are long. Zero for an
 // action the window would not take.
+inline double userWeight(const Model& m, const Action& a);
+
 inline double weight(const Model& m, const Action& a) {
     if (!m.accepts(a)) return 0;
     const std::string c = a.control;
+    switch (a.act) {
+        case Act::Minimise: return 0.4;
+        // Most often where it matters: a blocked or minimised window.
+        case Act::Activate: return m.blocked(a.form) || m.isMinimised(a.form) ? 2 : 0.3;
+        case Act::Move: return 0.3;
+        case Act::CloseHelp: return 2;
+        // A screen reader reaches a minimised window too.
+        case Act::Access: return 0.2 * userWeight(m, Action{Model::menuItem(c) ? Act::Menu : Act::Click, a.form, a.control});
+        default: break;
+    }
+    // A minimised window is out of the mouse's and the keyboard's reach.
+    return m.isMinimised(a.form) ? 0 : userWeight(m, a);
+}
+
+// The mouse's and the keyboard's acts.
+inline double userWeight(const Model& m, const Action& a) {
+    if (!m.accepts(a)) return 0;
+    const std::string c = a.control;
+    if (a.act == Act::AltF4) return userWeight(m, Action{Act::CloseBox, a.form});
     if (a.act == Act::Hover || a.act == Act::Leave) return 0.5;
     if (a.act == Act::Tab || a.act == Act::ShiftTab) return 2;
     // Keys that press what has the focus: as often as a click on it.
     if (a.act == Act::Enter || a.act == Act::Space || a.act == Act::Digit || a.act == Act::Escape) {
         const auto target = m.keyTarget(a);
-        return target ? weight(m, Action{Act::Click, a.form, target->c_str()}) : 0;
+        return target ? userWeight(m, Action{Act::Click, a.form, target->c_str()}) : 0;
     }
     if (auto q = m.quizOf(a.form)) {
         const QuizInfo& qi = info(*q);
@@ -628,6 +773,17 @@ inline bool endsProgram(const Action& a) {
     if (std::string(a.form) == "Form1") return c == "Button4" || c == "N3";
     for (Quiz q : AllQuizzes)
         if (std::string(a.form) == info(q).form) return c == info(q).exitProgram;
+    return false;
+}
+
+// The clicks that hide, show or free a window, so that a second press lands on another one.
+inline bool changesWindows(const Action& a) {
+    const std::string form = a.form, c = a.control;
+    if (form == "Form1")
+        return c == "Button1" || c == "Button2" || c == "Button3" || c == "N11" || c == "N21" || c == "N2" || c == "N6";
+    if (form == "Form5") return c == "Button1";
+    for (Quiz q : AllQuizzes)
+        if (form == info(q).form) return c == info(q).exitTest;
     return false;
 }
 
