@@ -232,19 +232,40 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
 // The second press of a double click as the window system sends it: to the window under the
 // pointer, which Qt reports as a press and a double click. The double-click interval just
 // spans the first click: a window that appeared or was freed during it refuses the press, one
-// that was there before takes it.
-void secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_clock::time_point firstClick) {
+// that was there before takes it. The windows shown before are older than the first click by
+// OlderBy; the press must reach the window within PressWithin of setting the interval, else
+// (the test preempted) either outcome is right, and false tells so.
+constexpr auto OlderBy = std::chrono::milliseconds(4);
+constexpr auto PressWithin = std::chrono::milliseconds(2);
+
+// When the window system's press reached the program: installed after the backend's filter,
+// it sees each event just before that one does.
+struct PressClock : QObject {
+    std::optional<std::chrono::steady_clock::time_point> at;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!at && event->type() == QEvent::MouseButtonPress && watched->isWindowType()) at = std::chrono::steady_clock::now();
+        return false;
+    }
+};
+
+bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_clock::time_point firstClick) {
     // The window the first click brought is on screen by then: the window system sends
     // nothing to one that is not.
     QCoreApplication::processEvents();
     QWidget* w = screen.widget(at.form, at.control);
     QWindow* window = w->window()->windowHandle();
-    const auto since = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstClick);
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>(since.count()) + 1);
     const QPoint pos = w->mapTo(w->window(), w->rect().center());
+    PressClock clock;
+    qApp->installEventFilter(&clock);
+    const auto set = std::chrono::steady_clock::now();
+    const auto since = std::chrono::ceil<std::chrono::milliseconds>(set - firstClick);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>((since + PressWithin).count()));
     QTest::mousePress(window, Qt::LeftButton, {}, pos, 1);
+    qApp->removeEventFilter(&clock);
+    const bool onTime = clock.at && *clock.at - set < PressWithin;
     QTest::mouseRelease(window, Qt::LeftButton, {}, pos, 1);
     harness::clickAtOnce();
+    return onTime;
 }
 
 // Where the second press of a double click lands: on the same control while its window is
@@ -264,6 +285,7 @@ std::optional<Action> secondPressTarget(const Model& model, const Action& first,
 // test.
 bool reachableOnScreen(const Model& m, const Action& a) {
     if (a.act == Act::CloseHelp) return m.helpShown;
+    if (a.act == Act::Move && m.isMinimised(a.form)) return false;  // not on the screen to be moved
     return m.shown(a.form) && a.act != Act::Hover && a.act != Act::Leave;
 }
 
@@ -311,6 +333,7 @@ private slots:
         int runs = 1;
 
         int played = 0;  // the actions so far, second presses among them
+        int late = 0;    // second presses that came too late to tell, and went the other way
         auto fail = [&](const std::string& diff) {
             std::ostringstream out;
             out << "seed " << seed << ", action " << played << " (run " << runs << ")\nlast actions, oldest first:\n";
@@ -343,13 +366,13 @@ private slots:
                     }
             }
             const bool twice = (a.act == Act::Click || a.act == Act::Menu) &&
-                               random() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 5u);
+                               random() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 3u);
 
             recorder.urls.clear();
             const std::set<std::string> before = model.takingInput();
             // The first click of a double click starts the interval; a window shown by the
             // action before is older than it.
-            if (twice) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (twice) std::this_thread::sleep_for(OlderBy);
             const auto firstClick = std::chrono::steady_clock::now();
             const bool taken = model.apply(a);
             std::vector<std::string> expectedUrls = model.urls;
@@ -358,10 +381,22 @@ private slots:
             ++played;
             if (twice && !model.terminated) {
                 if (const auto second = secondPressTarget(model, a, random)) {
-                    history.push_back({*second, model.applySecondPress(*second, before), true});
+                    // The other outcome, for a press that came too late to tell.
+                    Model other = model;
+                    const bool secondTaken = model.applySecondPress(*second, before);
+                    if (!secondTaken) other.apply(*second);
+                    history.push_back({*second, secondTaken, true});
                     ++played;
+                    std::vector<std::string> otherUrls = expectedUrls;
                     expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
-                    secondPress(*screen, *second, firstClick);
+                    if (!secondTaken) otherUrls.insert(otherUrls.end(), other.urls.begin(), other.urls.end());
+                    if (!secondPress(*screen, *second, firstClick) && other.verify(*screen, false).empty() &&
+                        !model.verify(*screen, false).empty()) {
+                        ++late;
+                        model = other;
+                        expectedUrls = otherUrls;
+                        history.back().taken = !secondTaken;
+                    }
                 }
             }
             if (history.size() > 60) history.erase(history.begin(), history.begin() + 30);
@@ -390,6 +425,7 @@ private slots:
                 ++runs;
             }
         }
+        if (late > 0) qInfo("%d second presses came too late to tell and went the other way", late);
     }
 
     // Found by the sequences: the main window under the About box took F1 and opened help.

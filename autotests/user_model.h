@@ -728,7 +728,7 @@ inline double weight(const Model& m, const Action& a) {
         case Act::Minimise: return 0.4;
         // Most often where it matters: a blocked or minimised window.
         case Act::Activate: return m.blocked(a.form) || m.isMinimised(a.form) ? 2 : 0.3;
-        case Act::Move: return 0.3;
+        case Act::Move: return m.isMinimised(a.form) ? 0 : 0.3;
         case Act::CloseHelp: return 2;
         // A screen reader reaches a minimised window too.
         case Act::Access: return 0.2 * userWeight(m, Action{Model::menuItem(c) ? Act::Menu : Act::Click, a.form, a.control});
