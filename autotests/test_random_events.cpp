@@ -32,7 +32,6 @@ constexpr auto DoubleClickInterval = 500ms;
 constexpr auto Pause = 700ms;
 constexpr auto SecondPress = 120ms;
 
-
 // The whole program from its start, as the entry builds it.
 struct Run {
     Run() {
@@ -115,10 +114,12 @@ std::optional<bool> perform(RecordingBackend& rec, const Action& a) {
 }
 
 // Where the second press of a double click lands: on the same control while its window is
-// still there, else on a control of the window that now takes the input.
-Action secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
+// still there, else on a control of the window that now takes the input; nowhere on a
+// minimised window.
+std::optional<Action> secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
     if (first.act == Act::Click && model.shown(first.form) && !model.blocked(first.form)) return first;
     const std::string form = model.modal().empty() ? "Form1" : model.modal();
+    if (model.isMinimised(form)) return std::nullopt;
     std::vector<const Action*> clicks;
     for (const Action& a : allActions())
         if (a.act == Act::Click && form == a.form) clicks.push_back(&a);
@@ -152,8 +153,8 @@ public:
             if (!act(*run, model, a)) return;
             if (!twice || model.terminated) continue;
             run->rec.advanceClock(SecondPress);
-            const Action second = secondPressTarget(model, a, random_);
-            if (!act(*run, model, second, &before)) return;
+            if (const auto second = secondPressTarget(model, a, random_); second && !act(*run, model, *second, &before))
+                return;
         }
     }
 
