@@ -110,8 +110,12 @@ private:
     mutable std::map<std::string, QPointer<QWidget>> widgets_;
 };
 
+// The keyboard's window made active through the platform, as the window manager would, so
+// that the platform and the widgets agree on which window is active.
 void activate(QWidget* top) {
-    QApplication::setActiveWindow(top);
+    if (QGuiApplication::focusWindow() == top->windowHandle()) return;
+    top->windowHandle()->requestActivate();
+    QCoreApplication::processEvents();
 }
 
 // A menu item as a user picks it: a click on the menu bar opens the menu, a click on the item
