@@ -338,6 +338,8 @@ private slots:
 
         int played = 0;  // the actions so far, second presses among them
         int late = 0;    // second presses that came too late to tell, and went the other way
+        // When a window last began to take input.
+        auto windowsChanged = std::chrono::steady_clock::now();
         auto fail = [&](const std::string& diff) {
             std::ostringstream out;
             out << "seed " << seed << ", action " << played << " (run " << runs << ")\nlast actions, oldest first:\n";
@@ -374,9 +376,9 @@ private slots:
 
             recorder.urls.clear();
             const std::set<std::string> before = model.takingInput();
-            // The first click of a double click starts the interval; a window shown by the
-            // action before is older than it.
-            if (twice) std::this_thread::sleep_for(OlderBy);
+            // The first click of a double click starts the interval; a window shown or freed
+            // before it is older than it by OlderBy at least.
+            if (twice) std::this_thread::sleep_until(windowsChanged + OlderBy);
             const auto firstClick = std::chrono::steady_clock::now();
             const bool taken = model.apply(a);
             std::vector<std::string> expectedUrls = model.urls;
@@ -420,6 +422,7 @@ private slots:
                         " active, not " + model.modal() + "\n";
             if (!diff.empty()) return fail(diff);
 
+            if (model.takingInput() != before) windowsChanged = std::chrono::steady_clock::now();
             if (model.terminated) {
                 screen.reset();
                 program_.reset();
@@ -427,6 +430,7 @@ private slots:
                 screen = std::make_unique<QtScreen>(*program_);
                 model = Model{};
                 ++runs;
+                windowsChanged = std::chrono::steady_clock::now();
             }
         }
         if (late > 0) qInfo("%d second presses came too late to tell and went the other way", late);
