@@ -19,6 +19,7 @@ ControlWindow::ControlWindow(FormWindow& owner, const ControlSpec& spec)
 
 void ControlWindow::detach() {
     detached_ = true;
+    accessible_.disconnect();
     clearWindowName(window_);
 }
 
@@ -70,6 +71,12 @@ LRESULT ControlWindow::receive(UINT message, WPARAM wParam, LPARAM lParam) {
             byProgram_ = false;
             return result;
         }
+        case WM_SETFOCUS:
+            owner_.focused(window_);
+            break;
+        case WM_GETOBJECT:
+            if (const auto answer = accessible_.answer(*this, window_, wParam, lParam)) return *answer;
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             refusedPress_ = !byProgram_ && !owner_.form().acceptsMousePress(std::chrono::milliseconds(GetDoubleClickTime()));
@@ -103,6 +110,13 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (takesFocus && after != window_ && control().isUsable()) SetFocus(window_);
     if (!takesFocus && after == window_ && before != window_) SetFocus(before ? before : owner_.window());
     return result;
+}
+
+Reading ControlWindow::reading() const { return controlReading(spec_, text()); }
+
+bool ControlWindow::doDefaultAction() {
+    control().click();
+    return true;
 }
 
 HBRUSH ControlWindow::paintColors(HDC dc) const {

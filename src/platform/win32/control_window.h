@@ -14,6 +14,7 @@
 #include "platform/control.h"
 #include "platform/layout.h"
 #include "platform/rules.h"
+#include "platform/win32/accessible.h"
 
 namespace platform::win32 {
 
@@ -21,7 +22,7 @@ class FormWindow;
 
 COLORREF toColorRef(Color color);
 
-class ControlWindow : public ControlBackend {
+class ControlWindow : public ControlBackend, public AccessibleSource {
 public:
     ControlWindow(FormWindow& owner, const ControlSpec& spec);
     ControlWindow(const ControlWindow&) = delete;
@@ -53,6 +54,12 @@ public:
     // The form is going: the window loses its name, and its last messages go to the native
     // control alone.
     void detach();
+
+    // What a screen reader gets: the neutral reading of the row and of what the control shows.
+    Reading reading() const override;
+    // A screen reader's press: a click where the control is, the focus staying where it was;
+    // the control refuses it where the user may not act.
+    bool doDefaultAction() override;
 
     // A notification the control sends its parent (WM_COMMAND), such as BN_CLICKED.
     virtual void notified(WORD) {}
@@ -94,6 +101,7 @@ private:
     HFONT font_ = nullptr;
     Rect logical_;  // where the form put it, in logical pixels
     Color color_;
+    AccessibleServer accessible_;
     WNDPROC original_ = nullptr;  // a standard control's own procedure
     bool detached_ = false;
     bool byProgram_ = false;     // within BM_CLICK: a press that no mouse made

@@ -93,6 +93,7 @@ FormWindow::~FormWindow() {
     // The form and its controls are going: what the windows say while they are destroyed is
     // left to the native controls.
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    accessible_.disconnect();
     for (auto& [name, control] : controls_) control->detach();
     clearWindowName(window_);
     if (tooltip_) DestroyWindow(tooltip_);
@@ -145,6 +146,12 @@ void FormWindow::applyTitle() {
     if (form_.spec().caption.empty()) SetWindowTextW(window_, wide(backend_.title).c_str());
 }
 
+Reading FormWindow::reading() const {
+    std::wstring caption(static_cast<size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+    caption.resize(static_cast<size_t>(std::max(GetWindowTextW(window_, caption.data(), static_cast<int>(caption.size())), 0)));
+    return formReading(form_.spec(), narrow(caption));
+}
+
 void FormWindow::placeOnTheScreen() {
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -188,13 +195,24 @@ bool FormWindow::isVisible() const { return IsWindowVisible(window_) != FALSE; }
 // Windows itself keeps the mouse and the keys from it.
 void FormWindow::setBlocked(bool blocked) { EnableWindow(window_, blocked ? FALSE : TRUE); }
 
-void FormWindow::focus(HWND target) {
-    if (isActive()) SetFocus(target);
-    else savedFocus_ = target;
+bool FormWindow::restoreFocus() {
+    if (!savedFocus_ || (savedFocus_ != window_ && !IsChild(window_, savedFocus_)) || !IsWindowVisible(savedFocus_) ||
+        !IsWindowEnabled(savedFocus_))
+        return false;
+    SetFocus(savedFocus_);
+    return true;
 }
 
+void FormWindow::focus(HWND target) {
+    savedFocus_ = target;
+    if (isActive()) SetFocus(target);
+}
+
+void FormWindow::focused(HWND control) { savedFocus_ = control; }
+
+// A minimised window holds no focus: the one it keeps is the one it gets back.
 std::string FormWindow::focusedControl() const {
-    const ControlWindow* focused = ControlWindow::from(isActive() ? GetFocus() : savedFocus_);
+    const ControlWindow* focused = ControlWindow::from(isActive() && !IsIconic(window_) ? GetFocus() : savedFocus_);
     return focused && &focused->owner() == this ? focused->spec().name : std::string();
 }
 
@@ -218,6 +236,9 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETOBJECT:
+            if (const auto answer = accessible_.answer(*this, window_, wParam, lParam)) return *answer;
+            break;
         case WM_CLOSE:
             // The form decides: a questionnaire hides itself, the main window ends the program.
             form_.closeRequested();
@@ -236,11 +257,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return reinterpret_cast<LRESULT>(control->paintColors(reinterpret_cast<HDC>(wParam)));
             break;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                if (focus && (focus == window_ || IsChild(window_, focus))) savedFocus_ = focus;
-                return 0;
-            }
+            // The focus it had is kept as it moves (focused()): minimising takes it away before
+            // the window hears it is no longer active.
+            if (LOWORD(wParam) == WA_INACTIVE) return 0;
             // Through the taskbar or the window list: a blocked form hands the activation on.
             // While its modal window hides, the activation stays, and so does the focus below.
             if (form_.isBlocked()) {
@@ -248,11 +267,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (!isActive()) return 0;
             }
             // Coming back to the window brings the focus back to where it was.
-            if (savedFocus_ && (savedFocus_ == window_ || IsChild(window_, savedFocus_)) && IsWindowVisible(savedFocus_) &&
-                IsWindowEnabled(savedFocus_)) {
-                SetFocus(savedFocus_);
-                return 0;
-            }
+            if (restoreFocus()) return 0;
             break;
         case DpiChangedMessage: {
             // Moved to a monitor of another density: the same window, drawn at that one.

@@ -12,13 +12,14 @@
 
 #include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/control_window.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/win32_backend.h"
 
 namespace platform::win32 {
 
-class FormWindow : public FormBackend {
+class FormWindow : public FormBackend, public AccessibleSource {
 public:
     FormWindow(Win32Backend::Private& backend, Form& form);
     ~FormWindow() override;
@@ -46,10 +47,13 @@ public:
     // Gives the focus to a control of this window, or to the window itself; while the window
     // is inactive it is kept for when the window is activated.
     void focus(HWND target);
+    // A control of this window has taken the focus, from whatever source.
+    void focused(HWND control);
     HWND parentFor(const ControlSpec& spec) const;
     UINT nextControlId() { return nextControlId_++; }
     void applyIcon();
     void applyTitle();
+    Reading reading() const override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -58,6 +62,8 @@ private:
     void addTooltip(HWND control, const std::string& text);
     void placeOnTheScreen();
     bool isActive() const { return GetActiveWindow() == window_; }
+    // Gives the focus back to where it was kept, if that control can still take it.
+    bool restoreFocus();
 
     Win32Backend::Private& backend_;
     Form& form_;
@@ -65,7 +71,8 @@ private:
     MenuBar menus_;
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
-    // The focus the window had when it was last deactivated, or is to have when activated.
+    AccessibleServer accessible_;
+    // The focus the window has, had when it was last deactivated, or is to have when activated.
     HWND savedFocus_ = nullptr;
     bool placed_ = false;
     UINT nextControlId_;

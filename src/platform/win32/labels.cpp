@@ -18,7 +18,10 @@ public:
         create(L"STATIC", style);
     }
 
-    void setText(std::string_view text) override { setWindowText(wide(text)); }
+    void setText(std::string_view text) override {
+        setWindowText(wide(text));
+        notifyNameChange(window());
+    }
     std::string text() const override { return narrow(windowText()); }
 };
 

@@ -28,8 +28,18 @@ public:
     }
 
     void setPanelText(int panel, std::string_view text) override {
-        if (!has(panel)) return;
+        if (!has(panel) || panelText(panel) == text) return;
+        // Drawn with the next paint rather than at once: an answer changes two panels.
+        const bool drawn = (GetWindowLongW(window(), GWL_STYLE) & WS_VISIBLE) != 0;
+        if (drawn) SendMessageW(window(), WM_SETREDRAW, FALSE, 0);
         SendMessageW(window(), SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide(text).c_str()));
+        if (drawn) {
+            SendMessageW(window(), WM_SETREDRAW, TRUE, 0);
+            RECT part{};
+            SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part));
+            InvalidateRect(window(), &part, TRUE);
+        }
+        notifyNameChange(window(), panel + 1);
     }
 
     std::string panelText(int panel) const override {
@@ -39,6 +49,16 @@ public:
         SendMessageW(window(), SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<size_t>(length));
         return narrow(text);
+    }
+
+    // The panels read as its children, each with its text and, beside it, what it counts.
+    int accessibleChildren() const override { return static_cast<int>(spec().panels.size()); }
+    Reading childReading(int child) const override { return panelReading(spec(), child - 1, panelText(child - 1)); }
+    RECT childScreenRect(int child) const override {
+        RECT r{};
+        SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(child - 1), reinterpret_cast<LPARAM>(&r));
+        MapWindowPoints(window(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
     }
 
 private:

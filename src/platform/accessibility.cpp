@@ -1,0 +1,74 @@
+#include "platform/accessibility.h"
+
+namespace platform {
+
+namespace {
+
+// The table's name where there is one, else the tooltip: what is said beside the text.
+std::string besideText(const ControlSpec& c) { return c.accessibleName.empty() ? c.hint : c.accessibleName; }
+
+// What the control shows is its name; the table's name or the tooltip stands beside it.
+Reading namedByText(AccessibleRole role, const ControlSpec& c, std::string_view shown) {
+    Reading r{.role = role, .name = std::string(shown), .description = besideText(c)};
+    // A picture button shows no text: the table names it.
+    if (r.name.empty()) {
+        r.name = c.accessibleName;
+        r.description = c.accessibleName.empty() ? std::string() : c.hint;
+    }
+    if (r.description == r.name) r.description.clear();
+    return r;
+}
+
+}  // namespace
+
+Reading formReading(const FormSpec& form, std::string_view caption) {
+    return {.role = form.border == Border::Dialog ? AccessibleRole::Dialog : AccessibleRole::Window,
+            .name = std::string(caption)};
+}
+
+Reading controlReading(const ControlSpec& c, std::string_view shown) {
+    switch (c.kind) {
+        case Kind::Label: return namedByText(AccessibleRole::Label, c, shown);
+        case Kind::LinkLabel: {
+            Reading r = namedByText(AccessibleRole::Link, c, shown);
+            r.action = "Перейти";
+            return r;
+        }
+        case Kind::Button:
+        case Kind::SpeedButton: {
+            Reading r = namedByText(AccessibleRole::PushButton, c, shown);
+            r.action = "Нажать";
+            return r;
+        }
+        case Kind::Memo:
+        case Kind::OptionRow:
+            return {.role = AccessibleRole::Text,
+                    .name = c.accessibleName,
+                    .description = c.hint,
+                    .value = std::string(shown),
+                    .hasValue = true,
+                    .readOnly = true};
+        case Kind::StatusBar: return {.role = AccessibleRole::StatusBar};
+        case Kind::Picture:
+        case Kind::AnimatedPicture: return {.role = AccessibleRole::Picture, .name = besideText(c)};
+        case Kind::Panel:
+        case Kind::Bevel: return {.role = AccessibleRole::Grouping, .name = c.accessibleName};
+    }
+    return {};
+}
+
+Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown) {
+    // One name per panel, separated by '|'.
+    std::string_view names = bar.accessibleName;
+    for (int i = 0; i < panel && !names.empty(); ++i) {
+        const size_t cut = names.find('|');
+        names = cut == std::string_view::npos ? std::string_view() : names.substr(cut + 1);
+    }
+    const std::string_view own = names.substr(0, names.find('|'));
+    return {.role = AccessibleRole::StatusPanel,
+            .name = std::string(shown),
+            .description = std::string(own),
+            .readOnly = true};
+}
+
+}  // namespace platform
