@@ -1,6 +1,5 @@
 #include "platform/qt/accessibility.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -316,15 +315,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 }  // namespace
 
 void install() { QAccessible::installFactory(factory); }
-
-void setName(QWidget* widget, const QString& name) {
-    const auto* button = qobject_cast<QAbstractButton*>(widget);
-    const bool namedByWhatItShows = qobject_cast<QLabel*>(widget) || (button && !button->text().isEmpty());
-    if (namedByWhatItShows)
-        widget->setAccessibleDescription(name);
-    else
-        widget->setAccessibleName(name);
-}
 
 void setText(QLabel* label, const QString& text) {
     const QString old = label->text();

@@ -16,11 +16,6 @@ namespace platform::qt::accessibility {
 // reads as a document with its links as its children.
 void install();
 
-// A name the window's table gives a control. A text box keeps it as its name, its contents
-// being its text; a control whose name is what it shows (a label, a panel, a captioned
-// button) keeps that name and takes the table's one as its description.
-void setName(QWidget* widget, const QString& name);
-
 // A label's new text, told to screen readers as a text and a name change.
 void setText(QLabel* label, const QString& text);
 

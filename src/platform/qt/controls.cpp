@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include "platform/accessibility.h"
 #include "platform/form.h"
 #include "platform/rules.h"
 #include "platform/qt/accessibility.h"
@@ -213,7 +214,7 @@ public:
     PictureControl(const ControlSpec& c, const ControlContext& context) : PictureControl(c, context, new QLabel(context.parent)) {}
 
 private:
-    PictureControl(const ControlSpec& c, const ControlContext& context, QLabel* picture) : QtControl(picture, c.color) {
+    PictureControl(const ControlSpec& c, const ControlContext& /*context*/, QLabel* picture) : QtControl(picture, c.color) {
         // Through QIcon, which picks the @2x picture on a high-DPI screen.
         picture->setPixmap(QIcon(qt::picture(c.picture))
                                .pixmap(QSize(c.rect.width, c.rect.height), qApp->devicePixelRatio()));
@@ -241,10 +242,12 @@ public:
     }
 
 protected:
-    // One name for each panel, separated by '|'.
-    void setAccessibleNames(const std::string& names) override {
-        const QStringList list = qs(names).split(QLatin1Char('|'));
-        for (int i = 0; i < bar_->count() && i < list.size(); ++i) accessibility::setName(bar_->panel(i), list[i]);
+    // Each panel reads its text; what it means stands beside it.
+    void setAccessibleReading(const ControlSpec& c) override {
+        for (int i = 0; i < bar_->count(); ++i) {
+            const Reading reading = panelReading(c, i, {});
+            if (!reading.description.empty()) bar_->panel(i)->setAccessibleDescription(qs(reading.description));
+        }
     }
     Rect placement(const ControlSpec& c, Size client) const override { return statusBarRect(c, client); }
 
@@ -289,13 +292,18 @@ Size QtControl::measureText(std::string_view text) const {
     return {size.width(), size.height()};
 }
 
-void QtControl::setAccessibleNames(const std::string& names) { accessibility::setName(widget_, qs(names)); }
+void QtControl::setAccessibleReading(const ControlSpec& c) {
+    const Reading reading = controlReading(c, c.text);
+    // A name that is the text shown is left to Qt, so that it follows the text as it changes.
+    if (!reading.name.empty() && (reading.hasValue || reading.name != c.text)) widget_->setAccessibleName(qs(reading.name));
+    if (!reading.description.empty()) widget_->setAccessibleDescription(qs(reading.description));
+}
 
 void QtControl::applySpec(const ControlSpec& c, const ControlContext& context) {
     QWidget* w = widget_;
     w->setObjectName(qs(c.name));
     w->setFocusPolicy(qtFocusPolicy(c));
-    if (!c.accessibleName.empty()) setAccessibleNames(c.accessibleName);
+    setAccessibleReading(c);
     if (!c.font.family.empty() || c.font.pixelSize > 0 || c.font.style != Regular)
         w->setFont(toQFont(c.font, context.windowFont));
     if (!c.hint.empty()) w->setToolTip(qs(c.hint));

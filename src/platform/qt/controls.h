@@ -48,7 +48,8 @@ protected:
 
     // The palette entry the text is drawn in: a window's text, or a text box's.
     virtual QPalette::ColorRole textRole() const { return QPalette::WindowText; }
-    virtual void setAccessibleNames(const std::string& names);
+    // What a screen reader gets beside what the control shows, as the neutral layer reads it.
+    virtual void setAccessibleReading(const ControlSpec& c);
     virtual Rect placement(const ControlSpec& c, Size /*client*/) const { return c.rect; }
 
 private:
