@@ -5,11 +5,16 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -201,6 +206,161 @@ TEST_F(WindowsTest, mainMenuHasTheItemsAndPictures) {
         EXPECT_EQ(info.hbmpItem != nullptr, position != 4) << position;
     }
 }
+
+// ---- the pictures at the screen's density ----------------------------------------------
+
+// A picture's pixels, blue, green, red and a fourth byte, row by row from the top.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> bgrx;
+};
+
+Pixels pixelsOf(HBITMAP bitmap) {
+    BITMAP b{};
+    GetObjectW(bitmap, sizeof b, &b);
+    Pixels out{b.bmWidth, b.bmHeight, std::vector<uint32_t>(static_cast<size_t>(b.bmWidth) * b.bmHeight)};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = b.bmWidth;
+    info.bmiHeader.biHeight = -b.bmHeight;  // from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(b.bmHeight), out.bgrx.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// What the window shows once it has painted itself afresh.
+Pixels drawnBy(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const SIZE size = clientSize(window);
+    HDC dc = GetDC(window);
+    HDC copy = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+    SelectObject(copy, old);
+    DeleteDC(copy);
+    ReleaseDC(window, dc);
+    Pixels out = pixelsOf(bitmap);
+    DeleteObject(bitmap);
+    return out;
+}
+
+// Every frame of the picture file as a window shows it at that size: decoded by GDI+, drawn over
+// the background colour, resampled as GDI+ does at its best.
+std::vector<Pixels> framesOf(const std::string& file, SIZE shown, COLORREF background) {
+    Gdiplus::Bitmap picture(wide(ownFolder() + "\\pictures\\" + file).c_str());
+    EXPECT_EQ(picture.GetLastStatus(), Gdiplus::Ok) << file;
+    GUID dimension = Gdiplus::FrameDimensionTime;
+    const UINT count = std::max(1u, picture.GetFrameCount(&dimension));
+    std::vector<Pixels> frames;
+    for (UINT i = 0; i < count; ++i) {
+        if (count > 1) picture.SelectActiveFrame(&dimension, i);
+        Gdiplus::Bitmap target(shown.cx, shown.cy, PixelFormat32bppARGB);
+        Gdiplus::Graphics graphics(&target);
+        graphics.Clear(Gdiplus::Color(255, GetRValue(background), GetGValue(background), GetBValue(background)));
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        graphics.DrawImage(&picture, 0, 0, shown.cx, shown.cy);
+        Pixels frame{shown.cx, shown.cy, std::vector<uint32_t>(static_cast<size_t>(shown.cx) * shown.cy)};
+        Gdiplus::BitmapData data{};
+        Gdiplus::Rect all(0, 0, shown.cx, shown.cy);
+        target.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data);
+        for (int y = 0; y < shown.cy; ++y)
+            std::memcpy(&frame.bgrx[static_cast<size_t>(y) * shown.cx], static_cast<const BYTE*>(data.Scan0) + y * data.Stride,
+                        static_cast<size_t>(shown.cx) * 4);
+        target.UnlockBits(&data);
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+// How far what was drawn is from the nearest of the frames, placed where it matches best: the
+// mean difference of a colour channel, 0 to 255.
+double distance(const Pixels& drawn, const std::vector<Pixels>& frames) {
+    double best = 255;
+    for (const Pixels& f : frames)
+        for (int top = 0; top + f.height <= drawn.height; ++top)
+            for (int left = 0; left + f.width <= drawn.width; ++left) {
+                long sum = 0;
+                for (int y = 0; y < f.height; ++y)
+                    for (int x = 0; x < f.width; ++x) {
+                        const uint32_t a = drawn.bgrx[static_cast<size_t>(top + y) * drawn.width + left + x];
+                        const uint32_t b = f.bgrx[static_cast<size_t>(y) * f.width + x];
+                        for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+                    }
+                best = std::min(best, double(sum) / (3.0 * f.width * f.height));
+            }
+    return best;
+}
+
+// GDI+ for the test's own decoding, for as long as it lives.
+struct Decoder {
+    Decoder() {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    }
+    ~Decoder() { Gdiplus::GdiplusShutdown(token); }
+    ULONG_PTR token = 0;
+};
+
+struct PictureCase {
+    const char* label;
+    const char* opener;   // the main window's button that shows the form, if it is not the main window
+    const char* form;
+    const char* control;  // none for a picture of the main window's help menu
+    int menuItem;
+    const char* picture;
+    const char* densePicture;  // named here, not by the rule that picks it
+    int background;
+};
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.label; }
+class DensePicture : public WindowsTest, public ::testing::WithParamInterface<PictureCase> {};
+
+// Above 96 dpi a picture comes from the double-size set, scaled down: the small one scaled up
+// looks blurred. What the control or menu holds is compared with both, each drawn at the size
+// shown.
+TEST_P(DensePicture, comesFromTheDoubleSizeSet) {
+    const int dpi = screenDpi();
+    if (dpi <= platform::LogicalDpi) GTEST_SKIP() << "the double-size pictures are for denser screens";
+    const PictureCase& c = GetParam();
+    const Decoder decoder;
+    if (c.opener) click("Form1", c.opener);
+    Pixels drawn;
+    if (c.control) {
+        drawn = drawnBy(control(c.form, c.control));
+    } else {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_BITMAP;
+        ASSERT_TRUE(GetMenuItemInfoW(GetSubMenu(GetMenu(main), 1), static_cast<UINT>(c.menuItem), TRUE, &info));
+        ASSERT_NE(info.hbmpItem, nullptr);
+        drawn = pixelsOf(info.hbmpItem);
+    }
+    ASSERT_GT(drawn.width * drawn.height, 0);
+    Gdiplus::Bitmap smallPicture(wide(ownFolder() + "\\pictures\\" + c.picture).c_str());
+    const platform::Rect shown = platform::toDevice(
+        platform::Rect{0, 0, static_cast<int>(smallPicture.GetWidth()), static_cast<int>(smallPicture.GetHeight())}, dpi);
+    const SIZE size{shown.width, shown.height};
+    const COLORREF background = GetSysColor(c.background);
+    const double fromDense = distance(drawn, framesOf(c.densePicture, size, background));
+    const double fromSmall = distance(drawn, framesOf(c.picture, size, background));
+    std::printf("%s: %.2f from the double-size picture, %.2f from the small one scaled up\n", c.label, fromDense, fromSmall);
+    EXPECT_LT(fromDense, 1.0) << c.label;
+    EXPECT_LT(fromDense * 4, fromSmall) << c.label;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DensePicture,
+    ::testing::Values(PictureCase{"logo", nullptr, "Form1", "RxGIFAnimator1", 0, "logo.gif", "logo@2x.gif", COLOR_BTNFACE},
+                      PictureCase{"helpButton", "Button1", "Form2", "RxSpeedButton1", 0, "help-button.png", "help-button@2x.png",
+                                  COLOR_BTNFACE},
+                      PictureCase{"helpMenu", nullptr, "Form1", nullptr, 0, "menu-help.png", "menu-help@2x.png", COLOR_MENU},
+                      PictureCase{"homePageMenu", nullptr, "Form1", nullptr, 2, "menu-home.png", "menu-home@2x.png",
+                                  COLOR_MENU}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- a whole run of each test ---------------------------------------------------------
 
