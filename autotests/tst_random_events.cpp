@@ -272,19 +272,6 @@ bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_c
     return onTime;
 }
 
-// Where the second press of a double click lands: on the same control while its window is
-// still there, else on a control of the window that now takes the input; nowhere on a
-// minimised window.
-std::optional<Action> secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
-    if (first.act == Act::Click && model.shown(first.form) && !model.blocked(first.form)) return first;
-    const std::string form = model.modal().empty() ? "Form1" : model.modal();
-    if (model.isMinimised(form)) return std::nullopt;
-    std::vector<const Action*> clicks;
-    for (const Action& a : allActions())
-        if (a.act == Act::Click && form == a.form) clicks.push_back(&a);
-    return *clicks[random() % clicks.size()];
-}
-
 // What a user can reach: the windows on screen. Hovering is left to the recording layer's
 // test.
 bool reachableOnScreen(const Model& m, const Action& a) {

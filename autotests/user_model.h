@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -793,6 +794,19 @@ inline bool isLastAnswer(const Model& m, const Action& a) {
     for (const char* key : info(*q).answerKeys)
         if (std::string(a.control) == key) return true;
     return false;
+}
+
+// Where the second press of a double click lands: on the same control while its window is
+// still there, else on a control of the window that now takes the input; nowhere on a
+// minimised window.
+inline std::optional<Action> secondPressTarget(const Model& model, const Action& first, std::mt19937_64& random) {
+    if (first.act == Act::Click && model.shown(first.form) && !model.blocked(first.form)) return first;
+    const std::string form = model.modal().empty() ? "Form1" : model.modal();
+    if (model.isMinimised(form)) return std::nullopt;
+    std::vector<const Action*> clicks;
+    for (const Action& a : allActions())
+        if (a.act == Act::Click && form == a.form) clicks.push_back(&a);
+    return *clicks[random() % clicks.size()];
 }
 
 }  // namespace usermodel
