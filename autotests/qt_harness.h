@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAction>
+#include <QMenuBar>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
@@ -158,6 +161,20 @@ public slots:
 
 // Tests click a window the moment it shows, which a real double-click interval would refuse:
 // a test's program has none, and the test of that guard sets one of its own.
+// Opens the About box through the menu with the mouse, as a user does; fails the test if it
+// does not come up on screen.
+inline void openAboutBoxByMouse() {
+    QWidget* main = window("Form1");
+    auto* bar = main->findChild<QMenuBar*>();
+    auto* menu = main->findChild<QMenu*>("N4");
+    QVERIFY(bar && menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(main->findChild<QAction*>("N6")).center());
+    QVERIFY(window("Form5"));
+    QVERIFY(QTest::qWaitForWindowExposed(window("Form5")));
+}
+
 inline void clickAtOnce() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(0); }
 
 }  // namespace harness

@@ -29,15 +29,7 @@ private slots:
     void init() override {
         GuiTest::init();
         if (QTest::currentTestFailed()) return;
-        QWidget* main = window("Form1");
-        auto* bar = main->findChild<QMenuBar*>();
-        auto* menu = main->findChild<QMenu*>("N4");
-        QVERIFY(bar && menu);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTRY_VERIFY(menu->isVisible());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(main->findChild<QAction*>("N6")).center());
-        QVERIFY(window("Form5"));
-        QVERIFY(QTest::qWaitForWindowExposed(window("Form5")));
+        openAboutBoxByMouse();
     }
 
     void opensModallyOverTheVisibleMainWindow() {

@@ -317,14 +317,8 @@ private slots:
 private:
     // Through the menu with the mouse, as a user opens it.
     void openAboutBox() {
-        QWidget* main = window("Form1");
-        auto* bar = main->findChild<QMenuBar*>();
-        auto* menu = main->findChild<QMenu*>("N4");
-        QVERIFY(bar && menu);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTRY_VERIFY(menu->isVisible());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(main->findChild<QAction*>("N6")).center());
-        QVERIFY(window("Form5") && QTest::qWaitForWindowExposed(window("Form5")));
+        openAboutBoxByMouse();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(focusOf("Form5"), QStringLiteral("Button1"));
     }
 };
