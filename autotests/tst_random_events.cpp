@@ -23,6 +23,12 @@
 #include "qt_harness.h"
 #include "user_model.h"
 
+#ifdef LADORIS_X11_WM
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <xcb/xcb.h>
+#endif
+
 using namespace usermodel;
 
 namespace {
@@ -110,12 +116,200 @@ private:
     mutable std::map<std::string, QPointer<QWidget>> widgets_;
 };
 
+// On a real X server (run-under-openbox) the window manager's acts go to the window manager as
+// client messages, as a taskbar or pager sends them, and the session waits for its answer.
+#ifdef LADORIS_X11_WM
+namespace x11 {
+
+bool on() {
+    static const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+    return xcb;
+}
+xcb_connection_t* connection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+xcb_atom_t atom(const char* name) {
+    static std::map<std::string, xcb_atom_t> atoms;
+    auto it = atoms.find(name);
+    if (it != atoms.end()) return it->second;
+    xcb_connection_t* c = connection();
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atoms[name] = a;
+}
+void send(xcb_window_t window, const char* type, std::uint32_t d0, std::uint32_t d1 = 0, std::uint32_t d2 = 0) {
+    xcb_connection_t* c = connection();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = atom(type);
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[2] = d2;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+void send(QWidget* top, const char* type, std::uint32_t d0, std::uint32_t d1 = 0, std::uint32_t d2 = 0) {
+    send(xcb_window_t(top->windowHandle()->winId()), type, d0, d1, d2);
+}
+
+// Events from the X server the program took in; and the window manager's answers to pings.
+struct Counter : QAbstractNativeEventFilter {
+    long long events = 0;
+    std::chrono::steady_clock::time_point last;
+    xcb_window_t pingWindow = 0;
+    bool ponged = false;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        ++events;
+        last = std::chrono::steady_clock::now();
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        if ((ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(ev)->window == pingWindow)
+            ponged = true;
+        return false;
+    }
+};
+Counter& counter() {
+    static Counter* c = [] {
+        auto* made = new Counter;
+        qApp->installNativeEventFilter(made);
+        return made;
+    }();
+    return *c;
+}
+
+// The window manager's answer, within a bound: on a loaded machine it may take a while, and
+// an answer that never comes shows in the check after the act.
+template <typename Done>
+bool await(Done done, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// WM_STATE as the window manager left it: 0 withdrawn (or never managed), 1 normal, 3 iconic.
+std::uint32_t wmState(xcb_window_t w) {
+    xcb_connection_t* c = connection();
+    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, false, w, atom("WM_STATE"), atom("WM_STATE"), 0, 2), nullptr);
+    std::uint32_t state = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return state;
+}
+
+// A user acts at a human pace, so the window manager has taken every window the program
+// showed and let go of every one it hid before the next act. Acting faster than that, a window
+// hidden and shown again before the window manager let go of it is left mapped without a
+// frame and out of its reach: a race of the test's speed, not one a user can make.
+// Empty when settled, else the windows still waiting.
+std::string settle() {
+    static std::map<xcb_window_t, bool> settled;  // each window's visibility the window manager has answered
+    std::string waiting;
+    const bool done = await([&] {
+        waiting.clear();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (type == Qt::Popup || type == Qt::ToolTip || !w->windowHandle() || !w->testAttribute(Qt::WA_WState_Created))
+                continue;
+            const auto id = xcb_window_t(w->winId());
+            const bool visible = w->isVisible();
+            auto it = settled.find(id);
+            if (it != settled.end() && it->second == visible) continue;
+            if ((wmState(id) != 0) == visible) settled[id] = visible;
+            else waiting += " " + w->objectName().toStdString() + (visible ? " shown" : " hidden");
+        }
+        return waiting.empty();
+    });
+    return done ? std::string() : waiting;
+}
+
+// The window and those it owns, or the one that owns it, on screen: the window manager takes
+// them together.
+std::vector<QWidget*> family(QWidget* top) {
+    QWindow* owner = top->windowHandle()->transientParent() ? top->windowHandle()->transientParent() : top->windowHandle();
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() &&
+            (w->windowHandle() == owner || w->windowHandle()->transientParent() == owner) &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            out.push_back(w);
+    return out;
+}
+
+// The window manager has handled all that was asked of it so far, and the program all it
+// answered: a frame-extents request for a window of the test's own, never shown, is answered
+// by a property change that comes in order after everything before it.
+void ping() {
+    xcb_connection_t* c = connection();
+    Counter& k = counter();
+    if (!k.pingWindow) {
+        k.pingWindow = xcb_generate_id(c);
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, k.pingWindow, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, XCB_CW_EVENT_MASK, &mask);
+    }
+    k.ponged = false;
+    send(k.pingWindow, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    await([&] { return k.ponged; });
+}
+// Twice: the program's own requests in answer to the first (an activation handed over) are
+// handled by the second.
+void answered() {
+    ping();
+    ping();
+}
+
+// The window manager and the program have settled what an act set going: no event from the
+// X server for a while, as before a user's next act.
+void quiet() {
+    static constexpr auto still = std::chrono::milliseconds(15);
+    answered();
+    await([] { return std::chrono::steady_clock::now() - counter().last >= still; }, 1000);
+}
+
+// Source 2: a pager or taskbar, which the window manager obeys without focus-stealing rules.
+void minimise(QWidget* top) { send(top, "WM_CHANGE_STATE", 3 /* IconicState */); }
+void activate(QWidget* top) { send(top, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, 0); }
+// As the close box asks: the window manager sends the window its delete message.
+void close(QWidget* top) { send(top, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2); }
+void move(QWidget* top, QPoint to) {
+    // x and y given, from a pager, the window's own gravity.
+    send(top, "_NET_MOVERESIZE_WINDOW", (1u << 8) | (1u << 9) | (2u << 12), std::uint32_t(to.x()), std::uint32_t(to.y()));
+}
+
+}  // namespace x11
+#endif
+
+// The window that ends up active when the window manager activates top: the modal window
+// above it if it is blocked.
+QWidget* activeFor(const QtScreen& screen, QWidget* top) {
+    const std::string modal = screen.modal();
+    if (!modal.empty() && top == screen.top("Form1")) return screen.top(modal.c_str());
+    return top;
+}
+
 // The keyboard's window made active through the platform, as the window manager would, so
 // that the platform and the widgets agree on which window is active.
-void activate(QWidget* top) {
+void activate(const QtScreen& screen, QWidget* top) {
     if (QGuiApplication::focusWindow() == top->windowHandle()) return;
     top->windowHandle()->requestActivate();
     QCoreApplication::processEvents();
+#ifdef LADORIS_X11_WM
+    if (x11::on()) {
+        x11::answered();
+        x11::await([&] { return QGuiApplication::focusWindow() == activeFor(screen, top)->windowHandle(); });
+        x11::quiet();
+    }
+#endif
 }
 
 // A menu item as a user picks it: a click on the menu bar opens the menu, a click on the item
@@ -159,8 +353,48 @@ void accessPress(const QtScreen& screen, const Action& a) {
 }
 
 // As the window manager does it: minimise, restore and activate, move.
-void minimise(QWidget* top) { top->setWindowState(top->windowState() | Qt::WindowMinimized); }
-void restoreAndActivate(QWidget* top) {
+void minimise(const QtScreen&, QWidget* top) {
+#ifdef LADORIS_X11_WM
+    if (x11::on()) {
+        x11::minimise(top);
+        x11::answered();
+        const auto goneWith = [&] {
+            if (!top->isMinimized()) return false;
+            for (QWidget* w : x11::family(top))
+                if (w->windowHandle()->transientParent() == top->windowHandle() && !w->isMinimized()) return false;
+            return true;
+        };
+        x11::await(goneWith);
+        x11::quiet();
+        return;
+    }
+#endif
+    top->setWindowState(top->windowState() | Qt::WindowMinimized);
+}
+void closeBox(QWidget* top) {
+#ifdef LADORIS_X11_WM
+    if (x11::on()) {
+        x11::close(top);
+        x11::quiet();
+        return;
+    }
+#endif
+    top->close();
+}
+void restoreAndActivate(const QtScreen& screen, QWidget* top) {
+#ifdef LADORIS_X11_WM
+    if (x11::on()) {
+        x11::activate(top);
+        x11::answered();
+        x11::await([&] {
+            for (QWidget* w : x11::family(top))
+                if (w->isMinimized()) return false;
+            return QGuiApplication::focusWindow() == activeFor(screen, top)->windowHandle();
+        });
+        x11::quiet();
+        return;
+    }
+#endif
     if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     // Through the platform, as the window manager's activation arrives: the window system's
     // focus moves to the window, and Qt then tells the widgets.
@@ -184,9 +418,9 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
             break;
         }
         case Act::Menu: chooseMenu(top, a.control); break;
-        case Act::CloseBox: top->close(); break;
+        case Act::CloseBox: closeBox(top); break;
         case Act::F1:
-            activate(top);
+            activate(screen, top);
             QTest::keyClick(top, Qt::Key_F1);
             break;
         case Act::Enter:
@@ -196,7 +430,7 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
         case Act::ShiftTab:
         case Act::Digit: {
             // To whatever has the focus, as the keyboard sends it.
-            activate(top);
+            activate(screen, top);
             QWidget* focus = top->focusWidget() ? top->focusWidget() : top;
             static const std::map<Act, Qt::Key> keys{{Act::Enter, Qt::Key_Return}, {Act::Escape, Qt::Key_Escape},
                                                      {Act::Space, Qt::Key_Space},  {Act::Tab, Qt::Key_Tab},
@@ -207,20 +441,30 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
                 QTest::keyClick(focus, keys.at(a.act), a.act == Act::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
             break;
         }
-        case Act::Minimise: minimise(top); break;
-        case Act::Activate: restoreAndActivate(top); break;
+        case Act::Minimise: minimise(screen, top); break;
+        case Act::Activate: restoreAndActivate(screen, top); break;
         case Act::Move: {
             const QRect area = top->screen()->availableGeometry();
             const int x = static_cast<int>(random() % std::max(1, area.width() - top->frameGeometry().width()));
             const int y = static_cast<int>(random() % std::max(1, area.height() - top->frameGeometry().height()));
-            top->move(area.topLeft() + QPoint(x, y));
+            const QPoint to = area.topLeft() + QPoint(x, y);
+#ifdef LADORIS_X11_WM
+            if (x11::on()) {
+                x11::move(top, to);
+                x11::answered();
+                x11::await([&] { return top->frameGeometry().topLeft() == to; }, 1000);
+                x11::quiet();
+                break;
+            }
+#endif
+            top->move(to);
             break;
         }
         case Act::AltF4: {
             // Not the window's key: the window manager closes the window on it.
-            activate(top);
+            activate(screen, top);
             QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_F4, Qt::AltModifier);
-            top->close();
+            closeBox(top);
             break;
         }
         case Act::Access: accessPress(screen, a); break;
@@ -256,6 +500,12 @@ bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_c
     // The window the first click brought is on screen by then: the window system sends
     // nothing to one that is not.
     QCoreApplication::processEvents();
+#ifdef LADORIS_X11_WM
+    if (x11::on()) {
+        x11::settle();
+        x11::quiet();
+    }
+#endif
     QWidget* w = screen.widget(at.form, at.control);
     QWindow* window = w->window()->windowHandle();
     const QPoint pos = w->mapTo(w->window(), w->rect().center());
@@ -277,6 +527,10 @@ bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_c
 bool reachableOnScreen(const Model& m, const Action& a) {
     if (a.act == Act::CloseHelp) return m.helpShown;
     if (a.act == Act::Move && m.isMinimised(a.form)) return false;  // not on the screen to be moved
+#ifdef LADORIS_X11_WM
+    // On a real screen the mouse and the keyboard cannot reach a minimised window at all.
+    if (x11::on() && m.isMinimised(a.form) && a.act != Act::Activate && a.act != Act::Access) return false;
+#endif
     return m.shown(a.form) && a.act != Act::Hover && a.act != Act::Leave;
 }
 
@@ -322,11 +576,23 @@ private slots:
         auto screen = std::make_unique<QtScreen>(*program_);
         Model model;
         int runs = 1;
+        const auto freshModel = [] {
+            Model m;
+#ifdef LADORIS_X11_WM
+            m.ownedGoWithOwner = x11::on();
+#endif
+            return m;
+        };
+        model = freshModel();
+#ifdef LADORIS_X11_WM
+        const long long eventsBefore = x11::on() ? x11::counter().events : 0;
+#endif
 
         int played = 0;  // the actions so far, second presses among them
         int late = 0;    // second presses that came too late to tell, and went the other way
         // When a window last began to take input.
         auto windowsChanged = std::chrono::steady_clock::now();
+        auto changedAt = windowsChanged - std::chrono::seconds(1);  // its last value the window manager has answered for
         auto fail = [&](const std::string& diff) {
             std::ostringstream out;
             out << "seed " << seed << ", action " << played << " (run " << runs << ")\nlast actions, oldest first:\n";
@@ -338,6 +604,19 @@ private slots:
         };
 
         for (int step = 1; step <= ActionsPerSeed; ++step) {
+#ifdef LADORIS_X11_WM
+            if (x11::on()) {
+                if (const std::string waiting = x11::settle(); !waiting.empty())
+                    return fail("the window manager did not answer for" + waiting + "\n");
+                // A window begins to take input once the window manager has shown and
+                // activated it, and the program has seen that.
+                if (windowsChanged != changedAt) {
+                    x11::answered();
+                    windowsChanged = std::chrono::steady_clock::now();
+                }
+                changedAt = windowsChanged;
+            }
+#endif
             candidates.clear();
             weights.clear();
             double total = 0;
@@ -383,8 +662,14 @@ private slots:
                     std::vector<std::string> otherUrls = expectedUrls;
                     expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
                     if (!secondTaken) otherUrls.insert(otherUrls.end(), other.urls.begin(), other.urls.end());
-                    if (!secondPress(*screen, *second, firstClick) && other.verify(*screen, false).empty() &&
-                        !model.verify(*screen, false).empty()) {
+                    const auto opened = [&](const std::vector<std::string>& urls) {
+                        QStringList expected;
+                        for (const std::string& u : urls) expected << qs(u.substr(0, u.find(" owner ")));
+                        return recorder.urls == expected;
+                    };
+                    if (!secondPress(*screen, *second, firstClick) &&
+                        !(model.verify(*screen, false).empty() && opened(expectedUrls)) &&
+                        other.verify(*screen, false).empty() && opened(otherUrls)) {
                         ++late;
                         model = other;
                         expectedUrls = otherUrls;
@@ -415,12 +700,15 @@ private slots:
                 program_.reset();
                 program_ = restart();
                 screen = std::make_unique<QtScreen>(*program_);
-                model = Model{};
+                model = freshModel();
                 ++runs;
                 windowsChanged = std::chrono::steady_clock::now();
             }
         }
         if (late > 0) qInfo("%d second presses came too late to tell and went the other way", late);
+#ifdef LADORIS_X11_WM
+        if (x11::on()) qInfo("%d actions, %lld events from the X server", played, x11::counter().events - eventsBefore);
+#endif
     }
 
     // Found by the sequences: the main window under the About box took F1 and opened help.
@@ -428,13 +716,13 @@ private slots:
         QtScreen screen(*program_);
         chooseMenu(screen.top("Form1"), "N6");
         QVERIFY(screen.shown("Form5"));
-        activate(screen.top("Form1"));
+        activate(screen, screen.top("Form1"));
         QTest::keyClick(screen.top("Form1"), Qt::Key_F1);
         QVERIFY(!screen.helpShown());
-        activate(screen.top("Form5"));
+        activate(screen, screen.top("Form5"));
         QTest::keyClick(screen.top("Form5"), Qt::Key_Escape);
         QVERIFY(!screen.shown("Form5"));
-        activate(screen.top("Form1"));
+        activate(screen, screen.top("Form1"));
         QTest::keyClick(screen.top("Form1"), Qt::Key_F1);
         QVERIFY(screen.helpShown());
     }

@@ -236,6 +236,9 @@ public:
     // The control with the keyboard focus in each window, "" for the window itself.
     std::map<std::string, std::string> focus{{"Form1", "Button1"}};
     std::set<std::string> minimised;
+    // A window manager that minimises and restores an owner and the windows it owns together,
+    // as openbox does: the About box goes with the main window and brings it back.
+    bool ownedGoWithOwner = false;
 
     QuizState& quiz(Quiz q) { return quizzes[static_cast<size_t>(q)]; }
     const QuizState& quiz(Quiz q) const { return quizzes[static_cast<size_t>(q)]; }
@@ -382,12 +385,14 @@ public:
         switch (a.act) {
             case Act::Minimise:
                 minimised.insert(a.form);
+                if (ownedGoWithOwner && about && std::string(a.form) == "Form1") minimised.insert("Form5");
                 return true;
             case Act::Activate:
                 // Activating a window restores it; a blocked one hands over to its modal window,
                 // which comes back too.
                 minimised.erase(a.form);
                 if (blocked(a.form)) minimised.erase(modal());
+                if (ownedGoWithOwner && std::string(a.form) == "Form5") minimised.erase("Form1");
                 return true;
             case Act::Move:
                 return true;
