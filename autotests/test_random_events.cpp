@@ -148,14 +148,9 @@ public:
 private:
     Action choose(const Model& model) {
         const auto& all = allActions();
-        if (random_() % 100 < 15) return all[random_() % all.size()];  // anything, taken or not
-        double total = 0;
         weights_.resize(all.size());
-        for (size_t i = 0; i < all.size(); ++i) total += weights_[i] = weight(model, all[i]);
-        double pick = std::uniform_real_distribution<double>(0, total)(random_);
-        for (size_t i = 0; i < all.size(); ++i)
-            if ((pick -= weights_[i]) < 0) return all[i];
-        return all.back();
+        for (size_t i = 0; i < all.size(); ++i) weights_[i] = weight(model, all[i]);
+        return pick(all, weights_, 15, random_);
     }
 
     // Plays one action on the layer and the model and compares them; false on a difference.

@@ -619,24 +619,12 @@ private slots:
 #endif
             candidates.clear();
             weights.clear();
-            double total = 0;
             for (const Action& a : allActions())
                 if (reachableOnScreen(model, a)) {
                     candidates.push_back(a);
                     weights.push_back(screenWeight(model, a));
-                    total += weights.back();
                 }
-            Action a = candidates.back();
-            if (random() % 100 < 5) {
-                a = candidates[random() % candidates.size()];  // anything on screen, taken or not
-            } else {
-                double pick = std::uniform_real_distribution<double>(0, total)(random);
-                for (size_t i = 0; i < candidates.size(); ++i)
-                    if ((pick -= weights[i]) < 0) {
-                        a = candidates[i];
-                        break;
-                    }
-            }
+            const Action a = pick(candidates, weights, 5, random);
             const bool twice = (a.act == Act::Click || a.act == Act::Menu) &&
                                random() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 3u);
 

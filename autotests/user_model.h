@@ -814,4 +814,18 @@ inline std::optional<Action> secondPressTarget(const Model& model, const Action&
     return *clicks[random() % clicks.size()];
 }
 
+// The next act: now and then (anyPercent in a hundred) any of the candidates, taken or not,
+// else one drawn by its weight.
+template <typename T>
+const T& pick(const std::vector<T>& candidates, const std::vector<double>& weights, unsigned anyPercent,
+              std::mt19937_64& random) {
+    if (random() % 100 < anyPercent) return candidates[random() % candidates.size()];
+    double total = 0;
+    for (double w : weights) total += w;
+    double left = std::uniform_real_distribution<double>(0, total)(random);
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if ((left -= weights[i]) < 0) return candidates[i];
+    return candidates.back();
+}
+
 }  // namespace usermodel

@@ -241,25 +241,12 @@ private:
     Step choose() {
         candidates_.clear();
         weights_.clear();
-        double total = 0;
-        auto offer = [&](const Step& s, double weight) {
-            candidates_.push_back(s);
-            weights_.push_back(weight);
-            total += weight;
-        };
         for (const Action& a : allActions())
-            if (reachable(a)) offer({a}, screenWeight(model_, a));
-        Step s = candidates_.back();
-        if (random_() % 100 < 5) {
-            s = candidates_[random_() % candidates_.size()];  // anything on screen, taken or not
-        } else {
-            double pick = std::uniform_real_distribution<double>(0, total)(random_);
-            for (size_t i = 0; i < candidates_.size(); ++i)
-                if ((pick -= weights_[i]) < 0) {
-                    s = candidates_[i];
-                    break;
-                }
-        }
+            if (reachable(a)) {
+                candidates_.push_back({a});
+                weights_.push_back(screenWeight(model_, a));
+            }
+        Step s = pick(candidates_, weights_, 5, random_);
         // A link takes no BM_CLICK: the mouse alone clicks it.
         if (s.action.act == Act::Click) s.way = isLink(s.action) ? 1 : static_cast<int>(random_() % 2);
         if (s.action.act == Act::CloseBox) s.way = static_cast<int>(random_() % 2);
