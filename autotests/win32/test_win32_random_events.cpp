@@ -101,11 +101,12 @@ public:
         return help && IsWindowVisible(help);
     }
     // The keyboard's focus where the window is active and on screen; else the one it gets back
-    // when it is.
+    // when it is. A minimised window may still hold a focus Windows has not yet taken away
+    // (Wine under load): restored, it gets the one the form keeps.
     std::string focused(const char* form) const override {
         HWND window = this->form(form);
         HWND focus = GetFocus();
-        if (focus && IsChild(window, focus)) return nameOf(focus);
+        if (focus && IsChild(window, focus) && !IsIconic(window)) return nameOf(focus);
         if (GetActiveWindow() == window && !IsIconic(window)) return {};
         return formObject(form).backend().focusedControl();
     }
@@ -200,7 +201,8 @@ public:
         }
         std::cout << "seed " << seed_ << ": " << ActionsPerSeed << " actions, " << messages_ << " window messages, "
                   << runs_ << " starts of the program, " << presses_[0] << " mouse clicks taken and " << presses_[1]
-                  << " refused within a double click of the window's opening\n";
+                  << " refused within a double click of the window's opening (" << presses_[2]
+                  << " of them reached it too late to tell and were taken)\n";
         totalMessages += messages_;
     }
 
@@ -437,19 +439,35 @@ private:
         const bool byMouse = s.action.act == Act::Click && s.way == 1;
         const bool pressTooSoon = byMouse && justShown(s.action.form);
         if (byMouse) ++presses_[pressTooSoon ? 1 : 0];
+        // The press taken, for one that reached the window too late to tell.
+        Model taken = model_;
         const bool expected = !pressTooSoon && model_.apply(s.action);
         Step noted = s;
         noted.soon = pressTooSoon;
         history_[step_ % history_.size()] = {noted, expected};
         deliver(s);
+        const bool lateToTell = pressTooSoon && sinceShown(s.action.form) >= GetDoubleClickTime();
         noteShownWindows();
         // Link colours follow the pointer, which Wine moves on its own; hovering is the
         // recording layer's to check.
-        std::string diff = model_.verify(*screen_, false);
-        diff += trapsOf(s);
-        if (backend_->urls != model_.urls)
-            diff += "opened " + join(backend_->urls) + " instead of " + join(model_.urls) + "\n";
+        const auto differences = [&](Model& model) {
+            std::string diff = model.verify(*screen_, false);
+            diff += trapsOf(s);
+            if (backend_->urls != model.urls)
+                diff += "opened " + join(backend_->urls) + " instead of " + join(model.urls) + "\n";
+            return diff;
+        };
+        std::string diff = differences(model_);
         if (diff.empty()) return true;
+        if (lateToTell) {
+            taken.apply(s.action);
+            if (differences(taken).empty()) {
+                model_ = taken;
+                history_[step_ % history_.size()].second = true;
+                ++presses_[2];
+                return true;
+            }
+        }
         ADD_FAILURE() << "seed " << seed_ << ", action " << step_ << " (run " << runs_ << ")\n"
                       << "replay: test_win32_random_events.exe --seed=" << seed_ << "\n"
                       << "last actions, oldest first:\n"
@@ -516,7 +534,7 @@ private:
     int step_ = 0;
     int runs_ = 0;
     long messages_ = 0;
-    std::array<int, 2> presses_{};  // mouse clicks taken, refused as too soon
+    std::array<int, 3> presses_{};  // mouse clicks taken, refused as too soon, and too late to tell
 };
 
 class SessionTotals : public ::testing::Environment {
