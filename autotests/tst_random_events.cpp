@@ -206,10 +206,8 @@ std::uint32_t wmState(xcb_window_t w) {
 }
 
 // A user acts at a human pace, so the window manager has taken every window the program
-// showed and let go of every one it hid before the next act. Acting faster than that, a window
-// hidden and shown again before the window manager let go of it is left mapped without a
-// frame and out of its reach: a race of the test's speed, not one a user can make.
-// Empty when settled, else the windows still waiting.
+// showed and let go of every one it hid before the next act. Empty when settled, else the
+// windows still waiting.
 std::string settle() {
     static std::map<xcb_window_t, bool> settled;  // each window's visibility the window manager has answered
     std::string waiting;
