@@ -75,7 +75,11 @@ private slots:
         platform::Application app(backend_);
         app::TSplashForm splash(app);
         auto* image = child<QLabel>("SplashForm", "Image1");
-        QVERIFY(image && !image->pixmap().isNull());
+        QVERIFY(image);
+        // Built in decoded: the same pixels as the drawn picture.
+        const QImage drawn(QStringLiteral(LADORIS_SOURCE_ASSETS "/splash.jpg"));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
     }
 
     void tabOrderOfTheButtons() {

@@ -3,6 +3,11 @@
 // What every part of the Qt backend uses: the program's UTF-8 strings in Qt's and back, and
 // the program's pictures.
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 #include <string>
@@ -16,7 +21,32 @@ inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(),
 inline std::string str(const QString& text) { return text.toStdString(); }
 
 // One of the program's pictures, built into it (with its @2x variant, which QIcon finds beside
-// it): the name Qt opens it by.
-inline QString picture(const std::string& name) { return QStringLiteral(":/pictures/") + qs(name); }
+// it): the name Qt opens it by. A JPEG is built in as the PNG of its decoded pixels.
+inline QString picture(const std::string& name) {
+    QString path = QStringLiteral(":/pictures/") + qs(name);
+    if (path.endsWith(QLatin1String(".jpg"))) path.replace(path.size() - 3, 3, QStringLiteral("png"));
+    return path;
+}
+
+// The picture as an icon, its @2x variant beside it on a high-DPI screen, as QIcon(file) would
+// make it. Read with the format named: Qt's reader otherwise asks every image plugin whether it
+// reads the format, which loads them all (the JPEG decoder among them).
+inline QPixmap pixmapOf(const QString& path) {
+    QImageReader reader(path, path.mid(path.lastIndexOf(u'.') + 1).toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+inline QIcon icon(const std::string& name) {
+    const QString path = picture(name);
+    QIcon icon;
+    icon.addPixmap(pixmapOf(path));
+    if (qApp->devicePixelRatio() > 1) {
+        const qsizetype dot = path.lastIndexOf(u'.');
+        const QString dense = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        if (QFile::exists(dense)) icon.addPixmap(pixmapOf(dense));
+    }
+    return icon;
+}
 
 }  // namespace platform::qt

@@ -118,7 +118,7 @@ public:
 
 private:
     SpeedButtonControl(const ControlSpec& c, const ControlContext& context, QToolButton* button) : QtControl(button, c.color) {
-        button->setIcon(QIcon(qt::picture(c.picture)));
+        button->setIcon(qt::icon(c.picture));
         button->setIconSize(QSize(16, 16));
         connectClick(button, c, context.form);
     }
@@ -216,7 +216,7 @@ public:
 private:
     PictureControl(const ControlSpec& c, const ControlContext& /*context*/, QLabel* picture) : QtControl(picture, c.color) {
         // Through QIcon, which picks the @2x picture on a high-DPI screen.
-        picture->setPixmap(QIcon(qt::picture(c.picture))
+        picture->setPixmap(qt::icon(c.picture)
                                .pixmap(QSize(c.rect.width, c.rect.height), qApp->devicePixelRatio()));
     }
 };

@@ -40,7 +40,7 @@ struct MenuBuilder {
             }
             auto* action = new QAction(qs(item.text), menu);
             action->setObjectName(qs(item.name));
-            if (!item.picture.empty()) action->setIcon(QIcon(picture(item.picture)));
+            if (!item.picture.empty()) action->setIcon(icon(item.picture));
             QObject::connect(action, &QAction::triggered, action,
                              [&form = form, name = item.name] { form.menuItem(name).click(); });
             menu->addAction(action);

@@ -183,7 +183,7 @@ std::unique_ptr<HelpWindow> QtBackend::createHelpWindow(const HelpWindowSpec& sp
 
 void QtBackend::setTitle(const std::string& title) { QCoreApplication::setApplicationName(qs(title)); }
 
-void QtBackend::setIcon(const std::string& picture) { QApplication::setWindowIcon(QIcon(qt::picture(picture))); }
+void QtBackend::setIcon(const std::string& picture) { QApplication::setWindowIcon(qt::icon(picture)); }
 
 void QtBackend::runEventLoop() {
     d->looping = true;
