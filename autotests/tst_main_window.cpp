@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -80,6 +81,36 @@ private slots:
         const QImage drawn(QStringLiteral(LADORIS_SOURCE_ASSETS "/splash.jpg"));
         QVERIFY(!drawn.isNull());
         QCOMPARE(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A text box of a window not yet opened takes its texts and colours as any other: once the
+    // window opens it shows the last text set, in its colour, in its place above what it covers.
+    void textBoxOfAWindowNotYetOpenedShowsWhatWasSet() {
+        platform::Form* form = nullptr;
+        for (const auto& f : application().forms())
+            if (f->name() == "Form3") form = f.get();
+        QVERIFY(form);
+        platform::Control& result = form->control("Result");
+        result.setText("первый");
+        result.setText("Второй\nтекст");
+        result.setColor(platform::colors::Navy);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window("Form3")));
+        form->control("Panel1").show();
+        auto* memo = child<QPlainTextEdit>("Form3", "Result");
+        QVERIFY(memo);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Второй\nтекст"));
+        QCOMPARE(qs(result.text()), QStringLiteral("Второй\nтекст"));
+        QCOMPARE(memo->textCursor().position(), 0);
+        QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(memo->font().pixelSize(), 13);
+        QVERIFY(memo->isReadOnly() && memo->isVisible());
+        QCOMPARE(memo->parentWidget(), child("Form3", "Panel1"));
+        QCOMPARE(memo->geometry(), QRect(44, 32, 377, 257));
+        QWidget* client = child("Form3", "client");
+        QWidget* top = client->childAt(client->mapFromGlobal(memo->mapToGlobal(memo->rect().center())));
+        QVERIFY(top == memo || memo->isAncestorOf(top));
+        QCOMPARE(memo->accessibleName(), QStringLiteral("Результат теста"));
     }
 
     void tabOrderOfTheButtons() {

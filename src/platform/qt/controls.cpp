@@ -12,6 +12,9 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <optional>
+#include <string>
+
 #include "platform/accessibility.h"
 #include "platform/form.h"
 #include "platform/rules.h"
@@ -124,17 +127,56 @@ private:
     }
 };
 
+// Built when its window is first shown or made ready: a text editor is the costliest widget
+// of a window, and most of the program's windows are never opened at all. Until then a plain
+// widget stands in, and the text waits.
 class MemoControl : public QtControl {
 public:
-    MemoControl(const ControlSpec& c, const ControlContext& context) : MemoControl(c, new QPlainTextEdit(context.parent)) {}
+    MemoControl(const ControlSpec& c, const ControlContext& context) : QtControl(new QWidget(context.parent), c.color), spec_(c) {}
 
+    void build() override {
+        if (memo_) return;
+        auto* memo = new QPlainTextEdit(widget()->parentWidget());
+        memo->setReadOnly(true);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo->document()->setDocumentMargin(2);
+        // Nothing is ever undone in a read-only box.
+        memo->document()->setUndoRedoEnabled(false);
+        memo->setPlainText(qs(spec_.text));
+        replaceWidget(memo);
+        memo_ = memo;
+        if (waiting_) {
+            replaceText(*waiting_);
+            waiting_.reset();
+        }
+    }
+
+    void setText(std::string_view text) override {
+        if (memo_) replaceText(text);
+        else waiting_ = std::string(text);
+    }
+    std::string text() const override {
+        const_cast<MemoControl*>(this)->build();
+        return str(memo_->toPlainText());
+    }
+    Size measureText(std::string_view text) const override {
+        const_cast<MemoControl*>(this)->build();
+        return QtControl::measureText(text);
+    }
+
+protected:
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+
+private:
     // Straight into the document, in one edit whose paragraphs keep their shaped text: the
     // editor's own setPlainText re-formats the whole text after putting it in and so lays it
     // out once more, and its layouts drop the shaped text, which painting then shapes again.
     // The new text goes in after the old, which then goes: the caret stays at the start
     // without being placed anew, which would lay the text out at once, even in a window not
     // yet shown. Qt tells the new text to screen readers itself.
-    void setText(std::string_view text) override {
+    void replaceText(std::string_view text) {
         QTextDocument* doc = memo_->document();
         QTextCursor edit(doc);
         edit.beginEditBlock();
@@ -150,24 +192,10 @@ public:
         if (memo_->textCursor().position() != 0) memo_->moveCursor(QTextCursor::Start);
         if (memo_->verticalScrollBar()->value() != 0) memo_->verticalScrollBar()->setValue(0);
     }
-    std::string text() const override { return str(memo_->toPlainText()); }
 
-protected:
-    QPalette::ColorRole textRole() const override { return QPalette::Text; }
-
-private:
-    MemoControl(const ControlSpec& c, QPlainTextEdit* memo) : QtControl(memo, c.color), memo_(memo) {
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        memo->document()->setDocumentMargin(2);
-        // Nothing is ever undone in a read-only box.
-        memo->document()->setUndoRedoEnabled(false);
-        memo->setPlainText(qs(c.text));
-    }
-
-    QPlainTextEdit* memo_;
+    const ControlSpec& spec_;
+    QPlainTextEdit* memo_ = nullptr;
+    std::optional<std::string> waiting_;
 };
 
 class OptionRowControl : public QtControl {
@@ -270,6 +298,27 @@ void QtControl::setColor(Color color) {
 void QtControl::setVisible(bool visible) {
     widget_->setVisible(visible);
     if (visible) widget_->raise();
+}
+
+void QtControl::replaceWidget(QWidget* w) {
+    QWidget* old = widget_;
+    w->setObjectName(old->objectName());
+    w->setAccessibleName(old->accessibleName());
+    w->setAccessibleDescription(old->accessibleDescription());
+    w->setToolTip(old->toolTip());
+    if (old->testAttribute(Qt::WA_SetFont)) w->setFont(old->font());
+    if (old->testAttribute(Qt::WA_SetPalette)) w->setPalette(old->palette());
+    if (old->testAttribute(Qt::WA_SetCursor)) w->setCursor(old->cursor());
+    w->setFocusPolicy(old->focusPolicy());
+    w->setGeometry(old->geometry());
+    w->setEnabled(!old->testAttribute(Qt::WA_ForceDisabled));
+    w->stackUnder(old);
+    QWidget::setTabOrder(old, w);
+    const bool focused = old->window()->focusWidget() == old;
+    widget_ = w;
+    w->setVisible(!old->isHidden());
+    delete old;
+    if (focused) w->setFocus(Qt::OtherFocusReason);
 }
 
 void QtControl::setPanelText(int, std::string_view) {}

@@ -42,9 +42,14 @@ public:
     Rect geometry() const override;
     void setGeometry(Rect rect) override;
     Size measureText(std::string_view text) const override;
+    // Builds what a control leaves until its window is first shown or made ready.
+    virtual void build() {}
 
 protected:
     QtControl(QWidget* widget, Color color) : widget_(widget), color_(color) {}
+    // The widget built late takes the place of the stand-in that held its state until then:
+    // its name, readings, font, palette, place, stacking, focus and tab order.
+    void replaceWidget(QWidget* widget);
 
     // The palette entry the text is drawn in: a window's text, or a text box's.
     virtual QPalette::ColorRole textRole() const { return QPalette::WindowText; }

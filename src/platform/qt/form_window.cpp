@@ -41,6 +41,7 @@ FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, fla
 FormWidget::~FormWidget() { std::erase(formWidgets(), this); }
 
 bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Show) static_cast<FormImpl&>(form_.backend()).build();
     if (event->type() == QEvent::Paint && !prepared_) {
         prepared_ = true;
         // The splash shows while the windows are still being made. Not before the window has
@@ -54,6 +55,7 @@ void FormWidget::prepareNext() {
     for (FormWidget* w : formWidgets()) {
         if (w->prepared_ || w->isVisible() || w->windowType() == Qt::SplashScreen) continue;
         w->prepared_ = true;
+        static_cast<FormImpl&>(w->form_.backend()).build();
         // Painted, a strip at a time, into a small picture nobody sees; the window stays as
         // it was.
         constexpr int strip = 32;
@@ -150,7 +152,14 @@ ControlBackend& FormImpl::control(std::string_view name) {
     throw std::out_of_range("no control " + std::string(name));
 }
 
+void FormImpl::build() {
+    if (built_) return;
+    built_ = true;
+    for (const auto& [name, control] : controls_) control->build();
+}
+
 void FormImpl::show() {
+    build();
     const Border border = form_.spec().border;
     QWindow* handle = nativeWindow();
     if (border != Border::None) {

@@ -30,8 +30,8 @@ protected:
 
 private:
     // Once a window is first on screen, the windows not yet shown are made ready, one at each
-    // idle turn of the event loop: their widgets polished, laid out and painted off screen, so
-    // that the text layouts and glyphs their first opening needs are already there.
+    // idle turn of the event loop: their widgets built, polished, laid out and painted off
+    // screen, so that the text layouts and glyphs their first opening needs are already there.
     static void prepareNext();
     bool prepared_ = false;
     Form& form_;
@@ -53,6 +53,7 @@ public:
     std::string focusedControl() const override;
     void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
     void bringToFront() override {
+        build();
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
         window_->show();
         window_->raise();
@@ -62,6 +63,8 @@ public:
     void repaintNow() override;
 
     FormWidget* window() const { return window_; }
+    // Builds the controls left until the window is first shown or made ready.
+    void build();
     // The window system's window, made with the title bar's hints at its first use.
     QWindow* nativeWindow();
 
@@ -79,6 +82,7 @@ private:
     FormWidget* window_ = nullptr;
     Form* owner_ = nullptr;
     bool hinted_ = false;
+    bool built_ = false;
     QWidget* client_ = nullptr;
     std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
     bool blocked_ = false;
