@@ -198,29 +198,44 @@ private:
     std::optional<std::string> waiting_;
 };
 
+// Built, as a text box is, when its window is first shown or made ready.
 class OptionRowControl : public QtControl {
 public:
     OptionRowControl(const ControlSpec& c, const ControlContext& context)
-        : OptionRowControl(c, new QLineEdit(qs(c.text), context.parent)) {}
+        : QtControl(new QWidget(context.parent), c.color), text_(qs(c.text)) {}
+
+    void build() override {
+        if (row_) return;
+        auto* row = new QLineEdit(text_, widget()->parentWidget());
+        row->setReadOnly(true);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setContextMenuPolicy(Qt::NoContextMenu);
+        row->setCursorPosition(0);
+        replaceWidget(row);
+        row_ = row;
+    }
 
     void setText(std::string_view text) override {
-        row_->setText(qs(text));
+        text_ = qs(text);
+        if (!row_) return;
+        row_->setText(text_);
         row_->setCursorPosition(0);
     }
-    std::string text() const override { return str(row_->text()); }
+    std::string text() const override {
+        const_cast<OptionRowControl*>(this)->build();
+        return str(row_->text());
+    }
+    Size measureText(std::string_view text) const override {
+        const_cast<OptionRowControl*>(this)->build();
+        return QtControl::measureText(text);
+    }
 
 protected:
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
 
 private:
-    OptionRowControl(const ControlSpec& c, QLineEdit* row) : QtControl(row, c.color), row_(row) {
-        row->setReadOnly(true);
-        row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setContextMenuPolicy(Qt::NoContextMenu);
-        row->setCursorPosition(0);
-    }
-
-    QLineEdit* row_;
+    QString text_;
+    QLineEdit* row_ = nullptr;
 };
 
 // A panel, which may hold other controls, or a bevel, a frame alone.
