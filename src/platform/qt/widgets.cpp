@@ -19,7 +19,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
 namespace {
 
 // Qt builds a label's text control once the label can take the focus and is measured or
-// polished; while it cannot, the label lays its plain text out itself.
+// polished, or takes the focus; while it cannot, the label lays its plain text out itself.
 template <class F>
 auto withoutFocusPolicy(const LinkLabel* label, F measure) {
     auto* self = const_cast<LinkLabel*>(label);
@@ -40,8 +40,10 @@ QSize LinkLabel::minimumSizeHint() const {
     return withoutFocusPolicy(this, [this] { return QLabel::minimumSizeHint(); });
 }
 
+// Past QLabel's own: that builds a rich-text control (and a document in Qt's default font) only
+// to draw the same plain text, which keys and screen readers reach through the form anyway.
 void LinkLabel::focusInEvent(QFocusEvent* event) {
-    QLabel::focusInEvent(event);
+    QFrame::focusInEvent(event);
     if (moved) moved();
 }
 

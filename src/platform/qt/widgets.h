@@ -21,8 +21,8 @@ public:
     // Screen readers see it as a link that can be pressed. Keys reach it through its form.
     static void installAccessibility();
 
-    // Measured as the plain text it is: a focusable label would build a rich-text control for
-    // that, which nothing needs before the label takes the focus.
+    // Measured, and focused, as the plain text it is: a focusable label would build a
+    // rich-text control for either, which nothing needs.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
