@@ -132,7 +132,7 @@ xcb_atom_t atom(const char* name) {
     if (it != atoms.end()) return it->second;
     xcb_connection_t* c = connection();
     auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atoms[name] = a;
 }
