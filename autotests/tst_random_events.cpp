@@ -627,6 +627,13 @@ private slots:
                                random() % 100 < (isLastAnswer(model, a) || endsProgram(a) || changesWindows(a) ? 50u : 3u);
 
             recorder.urls.clear();
+            // The addresses the program opened: those the model has, owners left out.
+            const auto expectedOf = [](const std::vector<std::string>& urls) {
+                QStringList out;
+                for (const std::string& u : urls) out << qs(u.substr(0, u.find(" owner ")));
+                return out;
+            };
+            const auto opened = [&](const std::vector<std::string>& urls) { return recorder.urls == expectedOf(urls); };
             const std::set<std::string> before = model.takingInput();
             // The first click of a double click starts the interval; a window shown or freed
             // before it is older than it by OlderBy at least.
@@ -648,11 +655,6 @@ private slots:
                     std::vector<std::string> otherUrls = expectedUrls;
                     expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
                     if (!secondTaken) otherUrls.insert(otherUrls.end(), other.urls.begin(), other.urls.end());
-                    const auto opened = [&](const std::vector<std::string>& urls) {
-                        QStringList expected;
-                        for (const std::string& u : urls) expected << qs(u.substr(0, u.find(" owner ")));
-                        return recorder.urls == expected;
-                    };
                     if (!secondPress(*screen, *second, firstClick) &&
                         !(model.verify(*screen, false).empty() && opened(expectedUrls)) &&
                         other.verify(*screen, false).empty() && opened(otherUrls)) {
@@ -668,11 +670,9 @@ private slots:
 
             // A click on a link also moves the mouse onto it, so its colour is not the model's.
             std::string diff = model.verify(*screen, false);
-            QStringList expected;
-            for (const std::string& u : expectedUrls) expected << qs(u.substr(0, u.find(" owner ")));
-            if (recorder.urls != expected)
+            if (!opened(expectedUrls))
                 diff += "opened [" + recorder.urls.join(", ").toStdString() + "] instead of [" +
-                        expected.join(", ").toStdString() + "]\n";
+                        expectedOf(expectedUrls).join(", ").toStdString() + "]\n";
             // Activating a blocked window hands the activation over to the window above it.
             if (a.act == Act::Activate && model.blocked(a.form) && QApplication::activeWindow() != screen->top(model.modal().c_str()))
                 diff += "activating " + std::string(a.form) + " left " +
