@@ -10,8 +10,11 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "app/main_window.h"
 #include "platform/rules.h"
@@ -90,20 +93,44 @@ private slots:
         if (QTest::currentTestFunction() != QLatin1String("splashIsOnScreenWhileStartUpIsHeld")) GuiTest::init();
     }
 
-    // The user sees the splash painted while the rest is built, however long that takes.
+    // The user sees the splash painted while the rest is built, however long that takes: as
+    // soon as start-up goes on, and still after a while of it being busy. A window manager kept
+    // busy (as on a loaded machine) maps the splash only after a while.
+    void splashIsOnScreenWhileStartUpIsHeld_data() {
+        QTest::addColumn<int>("windowManagerBusyMs");
+        QTest::newRow("window manager at its pace") << 0;
+        QTest::newRow("window manager busy") << 300;
+    }
     void splashIsOnScreenWhileStartUpIsHeld() {
-        QImage seen, drawn;
+        QFETCH(int, windowManagerBusyMs);
+        std::thread resume;
+        if (windowManagerBusyMs > 0) {
+            const pid_t wm = pid_t(qEnvironmentVariableIntValue("LADORIS_X11_WM_PID"));
+            QVERIFY2(wm > 0, "run-under-openbox names the window manager's process");
+            QVERIFY(::kill(wm, SIGSTOP) == 0);
+            resume = std::thread([wm, windowManagerBusyMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(windowManagerBusyMs));
+                ::kill(wm, SIGCONT);
+            });
+        }
+        QImage atOnce, later, drawn;
         app::Program program(backend_, [&] {
             QWidget* splash = window("SplashForm");
             QVERIFY(splash);
-            QThread::msleep(500);  // busy: no event is handled meanwhile
-            const QRect where(splash->mapToGlobal(QPoint(0, 0)), splash->size());
-            seen = QGuiApplication::primaryScreen()->grabWindow(0, where.x(), where.y(), where.width(), where.height()).toImage();
+            // The screen where the server has the window: Qt's own idea of its place may still
+            // wait for the window manager's word, and no event is handled while held.
+            const auto onScreen = [splash] { return QGuiApplication::primaryScreen()->grabWindow(splash->winId()).toImage(); };
+            atOnce = onScreen();
+            QThread::msleep(500);  // busy
+            later = onScreen();
             drawn = splash->grab().toImage();
         });
+        if (resume.joinable()) resume.join();
         QVERIFY(!drawn.isNull());
-        QVERIFY2(differing(seen, drawn) < 0.02, qPrintable(QStringLiteral("%1 of the splash differs from its picture")
-                                                              .arg(differing(seen, drawn))));
+        for (const auto& [when, seen] : {std::pair{"at once", &atOnce}, std::pair{"later", &later}})
+            QVERIFY2(differing(*seen, drawn) < 0.02, qPrintable(QStringLiteral("%1 of the splash differs from its picture %2")
+                                                                   .arg(differing(*seen, drawn))
+                                                                   .arg(when)));
     }
 
     void titleBarOffersWhatTheBorderStyleHas_data() {
