@@ -32,10 +32,12 @@ TITLE = "Ладорис: тесты о любви."
 # --- The session: X server, D-Bus, AT-SPI bus -------------------------------------------------
 
 def start_x_server(log):
-    """An Xvfb of its own, on a display it picks itself: other runs may be starting theirs."""
+    """An Xvfb of its own, on a display it picks itself: other runs may be starting theirs.
+    It does not reset when its last client leaves: a program connecting meanwhile would find no
+    server."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write_end,))
+                               "-nolisten", "tcp", "-noreset"], stdout=log, stderr=log, pass_fds=(write_end,))
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
