@@ -479,17 +479,16 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
 // pointer, which Qt reports as a press and a double click. The double-click interval just
 // spans the first click: a window that appeared or was freed during it refuses the press, one
 // that was there before takes it. The windows shown before are older than the first click by
-// OlderBy; the press must reach the window within PressWithin of setting the interval, else
-// (the test preempted) either outcome is right, and false tells so.
+// OlderBy; the press must reach the window and be decided on within PressWithin of setting
+// the interval, else (the test preempted) either outcome is right, and false tells so.
 constexpr auto OlderBy = std::chrono::milliseconds(4);
 constexpr auto PressWithin = std::chrono::milliseconds(2);
 
-// When the window system's press reached the program: installed after the backend's filter,
-// it sees each event just before that one does.
-struct PressClock : QObject {
-    std::optional<std::chrono::steady_clock::time_point> at;
+// Whether the window system's press reached the program's window.
+struct PressSeen : QObject {
+    bool seen = false;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!at && event->type() == QEvent::MouseButtonPress && watched->isWindowType()) at = std::chrono::steady_clock::now();
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) seen = true;
         return false;
     }
 };
@@ -507,14 +506,16 @@ bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_c
     QWidget* w = screen.widget(at.form, at.control);
     QWindow* window = w->window()->windowHandle();
     const QPoint pos = w->mapTo(w->window(), w->rect().center());
-    PressClock clock;
-    qApp->installEventFilter(&clock);
+    PressSeen press;
+    qApp->installEventFilter(&press);
     const auto set = std::chrono::steady_clock::now();
     const auto since = std::chrono::ceil<std::chrono::milliseconds>(set - firstClick);
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>((since + PressWithin).count()));
     QTest::mousePress(window, Qt::LeftButton, {}, pos, 1);
-    qApp->removeEventFilter(&clock);
-    const bool onTime = clock.at && *clock.at - set < PressWithin;
+    // Decided by now: the window's own filter may run well after the press reached it on a
+    // loaded machine.
+    const bool onTime = press.seen && std::chrono::steady_clock::now() - set < PressWithin;
+    qApp->removeEventFilter(&press);
     QTest::mouseRelease(window, Qt::LeftButton, {}, pos, 1);
     harness::clickAtOnce();
     return onTime;
