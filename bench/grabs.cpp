@@ -94,14 +94,6 @@ private:
     int count_ = 0;
 };
 
-QStringList links(QTextBrowser* text) {
-    QStringList out;
-    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (const QString href = it.fragment().charFormat().anchorHref(); !href.isEmpty()) out << href;
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,19 +17,6 @@
 
 using namespace bench;
 
-namespace {
-
-// The links of the page on screen, in reading order.
-QStringList links(QTextBrowser* text) {
-    QStringList out;
-    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (const QString href = it.fragment().charFormat().anchorHref(); !href.isEmpty()) out << href;
-    return out;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     if (argc > 2 || rounds < 1) {

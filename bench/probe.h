@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QWidget>
 #include <QWindow>
 
@@ -104,6 +108,15 @@ inline double settle(PaintCounter& counter, QWidget* window, Clock::time_point s
 inline void waitShown(PaintCounter& counter, QWidget* w) {
     int paints = 0;
     settle(counter, w, Clock::now(), paints, [w] { return exposed(w); });
+}
+
+// The links of the page on screen, in reading order.
+inline QStringList links(QTextBrowser* text) {
+    QStringList out;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QString href = it.fragment().charFormat().anchorHref(); !href.isEmpty()) out << href;
+    return out;
 }
 
 inline double percentile(std::vector<double> values, double p) {
