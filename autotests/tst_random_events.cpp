@@ -533,16 +533,6 @@ bool reachableOnScreen(const Model& m, const Action& a) {
     return m.shown(a.form) && a.act != Act::Hover && a.act != Act::Leave;
 }
 
-// Help pages and fresh starts cost a page render or a whole set of windows here; they come up
-// less often than on the recording layer so that the time goes to the windows' own actions.
-double screenWeight(const Model& m, const Action& a) {
-    double w = weight(m, a);
-    const std::string c = a.control;
-    if (a.act == Act::F1 || c == "RxSpeedButton1" || c == "N8") w *= 0.3;
-    if (endsProgram(a) || (a.act == Act::CloseBox && std::string(a.form) == "Form1")) w *= 0.3;
-    return w;
-}
-
 }  // namespace
 
 class RandomEventsOnScreen : public harness::GuiTest {

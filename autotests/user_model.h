@@ -814,6 +814,17 @@ inline std::optional<Action> secondPressTarget(const Model& model, const Action&
     return *clicks[random() % clicks.size()];
 }
 
+// The weight of an act in the sessions on real windows: a help page and a fresh start of the
+// program cost many actions' time there, so they come up less often than on the recording
+// layer and the time goes to the windows' own actions.
+inline double screenWeight(const Model& m, const Action& a) {
+    double w = weight(m, a);
+    const std::string c = a.control;
+    if (a.act == Act::F1 || c == "RxSpeedButton1" || c == "N8") w *= 0.3;
+    if (endsProgram(a) || (a.act == Act::CloseBox && std::string(a.form) == "Form1")) w *= 0.3;
+    return w;
+}
+
 // The next act: now and then (anyPercent in a hundred) any of the candidates, taken or not,
 // else one drawn by its weight.
 template <typename T>

@@ -175,16 +175,6 @@ std::string describe(const Step& s) {
     return out;
 }
 
-// A fresh start of the program and a help page cost many actions' time here; they come up
-// less often than on the recording layer, as on Qt, so that the time goes to the windows.
-double screenWeight(const Model& m, const Action& a) {
-    double w = weight(m, a);
-    const std::string c = a.control;
-    if (a.act == Act::F1 || c == "RxSpeedButton1" || c == "N8") w *= 0.3;
-    if (endsProgram(a) || (a.act == Act::CloseBox && std::string(a.form) == "Form1")) w *= 0.3;
-    return w;
-}
-
 bool isLink(const Action& a) { return std::string(a.control).rfind("RxLabel", 0) == 0; }
 
 class Session {
