@@ -1,7 +1,8 @@
 // Whole runs of all three tests in real windows (offscreen unless a platform is named): for
 // each answer, the time from the button's click until the event loop, running as it does for
 // the user, has repainted what the answer changed; question answers and the answer that shows
-// the result apart, for each window. Also the resident memory after the first and the last run.
+// the result apart, for each window. Beside each, its floor: the same regions repainted at once
+// with nothing changed. Also the resident memory after the first and the last run.
 //
 //   bench_answers [whole-runs]    default 1000; one whole run answers 59 questions
 
@@ -54,13 +55,16 @@ public:
             int answered = 0;
             while (QAbstractButton* next = pick(form, test)) {
                 if (++answered > MaxAnswersPerTest) fail(std::string(test.form) + " never reached its result");
+                painted_.clear();
+                counter_.painted = &painted_;
                 const auto start = Clock::now();
                 next->click();
                 int paints = 0;
                 const double ms = settle(counter_, form, start, paints);
+                counter_.painted = nullptr;
                 // The result shows once no answer is left to give.
                 const bool result = pick(form, test, false) == nullptr;
-                record(Sample{ms, paints, static_cast<unsigned char>(t), result});
+                record(Sample{ms, paints, static_cast<unsigned char>(t), result, repaintSame(form)});
             }
             if (answered == 0) fail(std::string(test.form) + " offered no answer");
             child(form, test.exit)->click();
@@ -78,13 +82,14 @@ public:
     size_t count() const { return count_; }
     // Of one window (TestCount: all), question answers, result answers or both.
     enum class Which { Questions, Results, All };
-    std::vector<double> latencies(size_t test, Which which) const {
+    // The answers' own times, or (floor) the times of painting the same again.
+    std::vector<double> latencies(size_t test, Which which, bool floor = false) const {
         std::vector<double> out;
         for (size_t i = 0; i < count_; ++i) {
             const Sample& s = samples_[i];
             if ((test == TestCount || s.test == test) &&
                 (which == Which::All || s.result == (which == Which::Results)))
-                out.push_back(s.ms);
+                out.push_back(floor ? s.floorMs : s.ms);
         }
         return out;
     }
@@ -100,7 +105,18 @@ private:
         int paints = 0;
         unsigned char test = 0;
         bool result = false;
+        double floorMs = 0;
     };
+
+    // The floor under an answer: what it repainted, repainted again with nothing changed, so
+    // with every text already laid out: the painting alone, as Qt does it.
+    double repaintSame(QWidget* form) {
+        const auto start = Clock::now();
+        for (const auto& [w, region] : painted_)
+            if (w) w->update(region);
+        int paints = 0;
+        return settle(counter_, form, start, paints);
+    }
 
     void record(const Sample& s) {
         if (count_ == samples_.size()) makeRoom(2 * count_ + 64);
@@ -121,6 +137,7 @@ private:
     size_t count_ = 0;
     std::vector<QAbstractButton*> enabled_;
     size_t turn_ = 0;
+    std::vector<std::pair<QPointer<QWidget>, QRegion>> painted_;
 };
 
 }  // namespace
@@ -157,6 +174,9 @@ int main(int argc, char** argv) {
         printFigures(std::string(Tests[t].form) + " questions", bench.latencies(t, Which::Questions));
         printFigures(std::string(Tests[t].form) + " result", bench.latencies(t, Which::Results));
         printFigures(std::string(Tests[t].form) + " all", bench.latencies(t, Which::All));
+        printFigures(std::string(Tests[t].form) + " questions repainted unchanged",
+                     bench.latencies(t, Which::Questions, true));
+        printFigures(std::string(Tests[t].form) + " result repainted unchanged", bench.latencies(t, Which::Results, true));
     }
     std::printf("resident after 1 run KiB: %ld\n", afterFirst);
     std::printf("resident after %d runs KiB: %ld\n", runs, afterLast);

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -62,12 +65,16 @@ public:
     PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
     QWidget* watched = nullptr;
     int paints = 0;
+    // What was painted, each widget with its region, while asked for.
+    std::vector<std::pair<QPointer<QWidget>, QRegion>>* painted = nullptr;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->window() == watched)
+            static_cast<QWidget*>(object)->window() == watched) {
             ++paints;
+            if (painted) painted->emplace_back(static_cast<QWidget*>(object), static_cast<QPaintEvent*>(event)->region());
+        }
         return false;
     }
 };

@@ -2,7 +2,8 @@
 // it is on screen, painted and the event loop idle again; then closing it the user's way and
 // waiting for the main window to be back. The first opening of a window in a process costs
 // more than the later ones, so the first window is chosen on the command line and each
-// process reports its first opening apart:
+// process reports its first opening apart. After each later opening the open window is painted
+// again whole, nothing changed: what any opening must pay beside a bare window's.
 //
 //   bench_windows [FIRST [ROUNDS]]    FIRST one of Form2 Form3 Form4 Form5 helpWindow (default
 //                                     Form2); ROUNDS later openings of every window (default 20)
@@ -52,7 +53,9 @@ public:
         return ms;
     }
 
-    double open(const Opening& o) {
+    // With repainted, if given, the floor under the opening: the window, once open, painted
+    // again whole with nothing changed.
+    double open(const Opening& o, double* repainted = nullptr) {
         QWidget* main = window("Form1");
         const auto start = Clock::now();
         if (o.menu) child<QAction>(main, o.opener)->trigger();
@@ -60,6 +63,11 @@ public:
         QWidget* w = window(o.window);
         int paints = 0;
         const double ms = settle(counter_, w, start, paints, [w] { return exposed(w); });
+        if (repainted) {
+            const auto again = Clock::now();
+            w->update();
+            *repainted = settle(counter_, w, again, paints);
+        }
         close(o, w, main);
         return ms;
     }
@@ -107,17 +115,26 @@ int main(int argc, char** argv) {
     std::printf("bare window first: ms %.4f\n", bench.openBare(&bare));
     std::printf("%s first: ms %.4f\n", first, bench.open(*opening(first)));
     std::vector<double> bareLater;
-    std::vector<std::vector<double>> later(std::size(Openings));
+    std::vector<std::vector<double>> later(std::size(Openings)), repainted(std::size(Openings));
+    // The other windows' first openings are not later ones: they open once, unmeasured, first.
+    for (const Opening& o : Openings)
+        if (&o != opening(first)) bench.open(o);
     for (int r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < std::size(Openings); ++i) later[i].push_back(bench.open(Openings[i]));
+        for (size_t i = 0; i < std::size(Openings); ++i) {
+            double again = 0;
+            later[i].push_back(bench.open(Openings[i], &again));
+            repainted[i].push_back(again);
+        }
         bareLater.push_back(bench.openBare(&bare));
     }
     for (size_t i = 0; i < std::size(Openings); ++i) {
         if (rounds == 0) break;
         printFigures(std::string(Openings[i].window) + " later", later[i]);
-        std::printf("%s later samples ms:", Openings[i].window);
-        for (double ms : later[i]) std::printf(" %.4f", ms);
-        std::printf("\n");
+        for (const auto& [what, samples] : {std::pair{"later", &later[i]}, std::pair{"repainted", &repainted[i]}}) {
+            std::printf("%s %s samples ms:", Openings[i].window, what);
+            for (double ms : *samples) std::printf(" %.4f", ms);
+            std::printf("\n");
+        }
     }
     if (rounds > 0) {
         printFigures("bare window later", bareLater);
