@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "help/help_viewer.h"
 #include "program_fixture.h"
 #include "test_rows.h"
 
@@ -124,6 +125,28 @@ TEST_F(ProgramTest, f1AsksForTopic100AndTheMenuForTheContents) {
     const std::string topicPage = rec.helpWindow()->page().title;
     ASSERT_TRUE(rec.chooseMenu("Form1", "N8"));
     EXPECT_NE(rec.helpWindow()->page().title, topicPage) << "the contents page differs from topic 100";
+}
+
+TEST_F(ProgramTest, theHelpIsMadeReadyInIdleTimeAndOpensAsIfNever) {
+    EXPECT_EQ(rec.helpWindow(), nullptr) << "nothing of the help at start-up";
+    rec.runIdle();
+    ASSERT_NE(rec.helpWindow(), nullptr);
+    EXPECT_FALSE(rec.helpWindow()->isVisible());
+    EXPECT_EQ(rec.helpWindow()->currentTopic(), help::ContentsContext);
+    EXPECT_EQ(position(rec.log(), "help.present"), -1);
+
+    rec.pressF1("Form1");
+    EXPECT_TRUE(rec.helpWindow()->isVisible());
+    EXPECT_EQ(rec.helpWindow()->currentTopic(), 100);
+    EXPECT_FALSE(rec.helpWindow()->canGoBack()) << "the page made ready is no page the user saw";
+}
+
+TEST(StartUp, workLeftForIdleTimeOutlivesNoProgram) {
+    platform::recording::RecordingBackend rec;
+    rec.setDataDirectories({LADORIS_SOURCE_ASSETS});
+    std::make_unique<app::Program>(rec).reset();
+    rec.runIdle();
+    EXPECT_EQ(rec.helpWindow(), nullptr);
 }
 
 class CloseMain : public ProgramTest, public ::testing::WithParamInterface<const char*> {};

@@ -140,6 +140,30 @@ TEST_F(HelpViewerTest, linksAndTheListMoveThroughTheHistory) {
     EXPECT_EQ(title(), "Главное окно");
 }
 
+TEST_F(HelpViewerTest, madeReadyItHoldsTheContentsHiddenAndAddsNoHistory) {
+    write(GoodFile);
+    viewer.prepare();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(title(), "Содержание");
+    EXPECT_NE(std::find(rec.log().begin(), rec.log().end(), "help.prepare"), rec.log().end());
+
+    viewer.showTopic(100);
+    EXPECT_EQ(title(), "Главное окно");
+    EXPECT_FALSE(window().canGoBack());
+    window().events().back();
+    EXPECT_EQ(title(), "Главное окно");
+}
+
+TEST_F(HelpViewerTest, madeReadyLateItLeavesTheOpenWindowAlone) {
+    write(GoodFile);
+    viewer.showTopic(301);
+    rec.clearLog();
+    viewer.prepare();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(title(), "Тест");
+    EXPECT_TRUE(rec.log().empty());
+}
+
 TEST_F(HelpViewerTest, theSameRequestTwiceIsOneStep) {
     write(GoodFile);
     viewer.showTopic(100);

@@ -189,6 +189,26 @@ private slots:
         QVERIFY(text()->toPlainText().contains(QStringLiteral("сексуальное влечение")));
     }
 
+    // Made ready in idle time, the window is built and drawn but not shown, and once opened
+    // looks as one opened without that: laid out for the size it is shown at.
+    void madeReadyItOpensAsANewOne() {
+        viewer_->prepare();
+        QWidget* w = window("helpWindow");
+        QVERIFY(w);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->windowHandle() || !w->windowHandle()->isVisible());
+        viewer_->showContents();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(!button("helpBack")->isEnabled());
+        const QImage prepared = w->grab().toImage();
+
+        open("Lovehelp.hlp");
+        viewer_->showContents();
+        QWidget* fresh = window("helpWindow");
+        QVERIFY(QTest::qWaitForWindowExposed(fresh));
+        QCOMPARE(prepared, fresh->grab().toImage());
+    }
+
 private:
     static constexpr const char* ownName = "tst_help_window.hlp";
     static QString ownFile() { return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(ownName)); }

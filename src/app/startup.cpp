@@ -18,7 +18,7 @@ Program::Program(platform::Backend& backend, const std::function<void()>& afterS
     if (afterSplash) afterSplash();
 
     app_.setHelpFile("Lovehelp.hlp");
-    viewer_ = std::make_unique<help::HelpViewer>(app_);
+    viewer_ = std::make_shared<help::HelpViewer>(app_);
     app_.setHelpService(viewer_.get());
     app_.setTitle("Ладорис: тесты о любви.");
     app_.setIcon("ladoris-48.png");
@@ -31,6 +31,10 @@ Program::Program(platform::Backend& backend, const std::function<void()>& afterS
     main_->setWindows(form2, form3, form4, form5);
 
     splash->hide();
+    // The help's first window costs its fonts and its page: better spent before anyone asks.
+    backend.whenIdle([viewer = std::weak_ptr<help::HelpViewer>(viewer_)] {
+        if (const auto v = viewer.lock()) v->prepare();
+    });
 }
 
 Program::~Program() {

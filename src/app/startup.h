@@ -31,7 +31,8 @@ public:
 
 private:
     platform::Application app_;
-    std::unique_ptr<help::HelpViewer> viewer_;
+    // Shared only so that work left for idle time can tell whether the viewer is still there.
+    std::shared_ptr<help::HelpViewer> viewer_;
     TForm1* main_ = nullptr;
 };
 

@@ -68,6 +68,14 @@ void HelpViewer::showTopic(int context) {
     guarded(true, [this, context] { request(context); });
 }
 
+void HelpViewer::prepare() {
+    guarded(false, [this] {
+        if (window_) return;
+        show(ContentsContext);
+        window().prepare();
+    });
+}
+
 void HelpViewer::close() {
     guarded(false, [this] {
         if (window_) window_->close();
@@ -118,9 +126,12 @@ void HelpViewer::navigate(int context) {
 }
 
 void HelpViewer::showCurrent() {
+    window().setNavigation(position_ > 0, position_ + 1 < history_.size());
+    show(history_[position_]);
+}
+
+void HelpViewer::show(int context) {
     platform::HelpWindow& w = window();
-    w.setNavigation(position_ > 0, position_ + 1 < history_.size());
-    const int context = history_[position_];
     const LoadedFile loaded = loadHelpFile(app_.helpFile(), app_.backend().dataDirectories(), context);
     if (!loaded.document) {
         w.setTopics({}, NoTopic);

@@ -34,6 +34,9 @@ public:
     void showContents() override;
     void showTopic(int context) override;
     void close() override;
+    // Puts the contents page into a window not yet shown, so that the help opens at once the
+    // first time too. No step of the history: the user has asked for nothing yet.
+    void prepare();
 
 private:
     void linkActivated(const std::string& link) override;
@@ -51,6 +54,7 @@ private:
     // A step inside the window: the topic joins the history.
     void navigate(int context);
     void showCurrent();
+    void show(int context);
     void showError(const std::string& message, bool offerContents);
     platform::HelpWindow& window();
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ public:
     // loop here until the form hides, or return at once: nothing waits for the modal form.
     virtual void runModalLoop(Form& form) = 0;
     virtual void quit() = 0;
+    // Runs work once, when the windows are up and the program has nothing else to do, ahead
+    // of anything the user asks for; a platform that gains nothing by it may never run it.
+    virtual void whenIdle(std::function<void()> work) { (void)work; }
     // Hands a web or mail address to the desktop; whether it worked is not reported.
     virtual void openUrl(const std::string& address, Form* owner) = 0;
     // Where the program's own files (the help file) may lie, in the order to look.

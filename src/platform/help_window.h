@@ -46,6 +46,9 @@ public:
     virtual void setNavigation(bool canGoBack, bool canGoForward) = 0;
     // Shows the window without blocking its caller and brings it to the front.
     virtual void present() = 0;
+    // Made ready to show at once, as a later showing is (built and drawn once off screen), if
+    // the platform gains by it. Nothing changes on screen.
+    virtual void prepare() {}
     virtual void close() = 0;
     virtual bool isVisible() const = 0;
 };

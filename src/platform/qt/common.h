@@ -1,14 +1,16 @@
 #pragma once
 
-// What every part of the Qt backend uses: the program's UTF-8 strings in Qt's and back, and
-// the program's pictures.
+// What every part of the Qt backend uses: the program's UTF-8 strings in Qt's and back, the
+// program's pictures, and windows made ready off screen.
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 #include <string_view>
@@ -47,6 +49,15 @@ inline QIcon icon(const std::string& name) {
         if (QFile::exists(dense)) icon.addPixmap(pixmapOf(dense));
     }
     return icon;
+}
+
+// Painted, a strip at a time, into a small picture nobody sees: its widgets polished and laid
+// out, its texts shaped and its glyphs drawn once. The window stays as it was.
+inline void renderOffScreen(QWidget& window) {
+    constexpr int strip = 32;
+    QImage picture(window.width(), strip, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < window.height(); y += strip)
+        window.render(&picture, QPoint(0, -y), QRegion(0, y, window.width(), strip));
 }
 
 }  // namespace platform::qt

@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +34,11 @@ std::vector<FormWidget*>& formWidgets() {
     return all;
 }
 
+std::deque<std::function<void()>>& idleWork() {
+    static std::deque<std::function<void()>> work;
+    return work;
+}
+
 }  // namespace
 
 FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
@@ -46,7 +53,10 @@ bool FormWidget::event(QEvent* event) {
         prepared_ = true;
         // The splash shows while the windows are still being made. Not before the window has
         // settled on screen and the user looks at it.
-        if (windowType() != Qt::SplashScreen) QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
+        if (windowType() != Qt::SplashScreen) {
+            preparing() = true;
+            QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
+        }
     }
     return QWidget::event(event);
 }
@@ -56,13 +66,31 @@ void FormWidget::prepareNext() {
         if (w->prepared_ || w->isVisible() || w->windowType() == Qt::SplashScreen) continue;
         w->prepared_ = true;
         static_cast<FormImpl&>(w->form_.backend()).build();
-        // Painted, a strip at a time, into a small picture nobody sees; the window stays as
-        // it was.
-        constexpr int strip = 32;
-        QImage picture(w->width(), strip, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < w->height(); y += strip) w->render(&picture, QPoint(0, -y), QRegion(0, y, w->width(), strip));
+        renderOffScreen(*w);
         QTimer::singleShot(0, &FormWidget::prepareNext);
         return;
+    }
+    if (!idleWork().empty()) {
+        const std::function<void()> work = std::move(idleWork().front());
+        idleWork().pop_front();
+        work();
+        QTimer::singleShot(0, &FormWidget::prepareNext);
+        return;
+    }
+    preparing() = false;
+}
+
+bool& FormWidget::preparing() {
+    static bool on = false;
+    return on;
+}
+
+void FormWidget::whenIdle(std::function<void()> work) {
+    idleWork().push_back(std::move(work));
+    // Queued after the windows are ready: the turns have ended and start again for it.
+    if (!preparing() && std::any_of(formWidgets().begin(), formWidgets().end(), [](FormWidget* w) { return w->prepared_; })) {
+        preparing() = true;
+        QTimer::singleShot(0, &FormWidget::prepareNext);
     }
 }
 

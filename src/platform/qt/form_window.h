@@ -7,6 +7,8 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@ public:
     ~FormWidget() override;
     Form& form() const { return form_; }
     bool placed = false;
+    // Joins the idle turns below, after the windows: work for idle time, run once.
+    static void whenIdle(std::function<void()> work);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,6 +37,7 @@ private:
     // idle turn of the event loop: their widgets built, polished, laid out and painted off
     // screen, so that the text layouts and glyphs their first opening needs are already there.
     static void prepareNext();
+    static bool& preparing();
     bool prepared_ = false;
     Form& form_;
 };

@@ -185,6 +185,8 @@ void QtBackend::setTitle(const std::string& title) { QCoreApplication::setApplic
 
 void QtBackend::setIcon(const std::string& picture) { QApplication::setWindowIcon(qt::icon(picture)); }
 
+void QtBackend::whenIdle(std::function<void()> work) { FormWidget::whenIdle(std::move(work)); }
+
 void QtBackend::runEventLoop() {
     d->looping = true;
     QApplication::exec();

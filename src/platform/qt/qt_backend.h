@@ -22,6 +22,7 @@ public:
     void runEventLoop() override;
     void runModalLoop(Form& form) override;
     void quit() override;
+    void whenIdle(std::function<void()> work) override;
     void openUrl(const std::string& address, Form* owner) override;
     std::vector<std::filesystem::path> dataDirectories() const override;
 

@@ -19,13 +19,12 @@
 #include <map>
 #include <optional>
 
+#include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
 
 namespace platform::qt {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The help file's text never reaches the browser as markup: every piece of it is escaped, and
 // the only tags are the ones written here.
@@ -200,6 +199,11 @@ public:
         window_->show();
         window_->raise();
         window_->activateWindow();
+    }
+
+    void prepare() override {
+        if (placed_ || window_->isVisible()) return;
+        renderOffScreen(*window_);
     }
 
     void close() override { window_->close(); }

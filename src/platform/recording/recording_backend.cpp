@@ -197,6 +197,8 @@ void RecordingHelpWindow::present() {
     backend_.record("help.present");
 }
 
+void RecordingHelpWindow::prepare() { backend_.record("help.prepare"); }
+
 void RecordingHelpWindow::close() {
     visible_ = false;
     backend_.record("help.close");

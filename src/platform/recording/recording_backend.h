@@ -4,6 +4,7 @@
 // into a log, and lets a test act as the user (click, hover, close box, F1).
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ public:
     void setTopics(const std::vector<HelpTopicEntry>& topics, int current) override;
     void setNavigation(bool canGoBack, bool canGoForward) override;
     void present() override;
+    void prepare() override;
     void close() override;
     bool isVisible() const override { return visible_; }
 
@@ -73,6 +75,8 @@ public:
     void runEventLoop() override;
     void runModalLoop(Form& form) override;
     void quit() override;
+    // Kept until the test says the program is idle.
+    void whenIdle(std::function<void()> work) override { idle_.push_back(std::move(work)); }
     void openUrl(const std::string& address, Form* owner) override;
     std::vector<std::filesystem::path> dataDirectories() const override { return dataDirectories_; }
 
@@ -84,6 +88,12 @@ public:
     void record(std::string entry) { log_.push_back(std::move(entry)); }
     std::vector<std::string> urls() const;
     bool quitRequested() const { return quit_; }
+    // The program has nothing else to do: the work it left for then runs, in order.
+    void runIdle() {
+        std::vector<std::function<void()>> work;
+        work.swap(idle_);
+        for (const auto& w : work) w();
+    }
 
     // The user's side. Acting on a control that is disabled, hidden, or in a hidden or
     // blocked window does nothing, as on a real screen.
@@ -133,6 +143,7 @@ private:
     std::map<std::string, FormImpl*, std::less<>> forms_;
     RecordingHelpWindow* helpWindow_ = nullptr;
     std::vector<std::filesystem::path> dataDirectories_;
+    std::vector<std::function<void()>> idle_;
     bool quit_ = false;
     std::chrono::milliseconds doubleClickInterval_{0};
     std::optional<std::chrono::steady_clock::time_point> manualClock_;
