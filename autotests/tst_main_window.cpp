@@ -170,6 +170,33 @@ private slots:
         QVERIFY2(text->toPlainText().contains(QStringLiteral("Главное окно")), qPrintable(text->toPlainText().left(200)));
     }
 
+    // What is made ready ahead of the user (the other windows' text boxes, the help) waits
+    // until the main window has been painted, and then does not wait for the user.
+    void windowsAreMadeReadyOnlyOnceTheMainWindowIsPainted() {
+        program_.reset();
+        struct AtFirstPaint : QObject {
+            bool seen = false, helpThere = false, textBoxBuilt = false;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (!seen && e->type() == QEvent::Paint && o->objectName() == QLatin1String("Form1")) {
+                    seen = true;
+                    helpThere = window("helpWindow") != nullptr;
+                    textBoxBuilt = window("Form2")->findChild<QPlainTextEdit*>() != nullptr;
+                }
+                return false;
+            }
+        } probe;
+        qApp->installEventFilter(&probe);
+        program_ = startProgram(backend_);
+        qApp->removeEventFilter(&probe);
+        QVERIFY(program_);
+        QVERIFY(probe.seen);
+        QVERIFY(!probe.helpThere);
+        QVERIFY(!probe.textBoxBuilt);
+        QTRY_VERIFY(window("helpWindow"));
+        QVERIFY(!window("helpWindow")->isVisible());
+        QVERIFY(window("Form2")->findChild<QPlainTextEdit*>());
+    }
+
     void logoAnimatesInAnEndlessLoop() {
         QMovie* movie = child("Form1", "RxGIFAnimator1")->findChild<QMovie*>();
         QVERIFY(movie);

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <stdexcept>
@@ -53,10 +52,7 @@ bool FormWidget::event(QEvent* event) {
         prepared_ = true;
         // The splash shows while the windows are still being made. Not before the window has
         // settled on screen and the user looks at it.
-        if (windowType() != Qt::SplashScreen) {
-            preparing() = true;
-            QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
-        }
+        if (windowType() != Qt::SplashScreen) QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
     }
     return QWidget::event(event);
 }
@@ -77,19 +73,19 @@ void FormWidget::prepareNext() {
         QTimer::singleShot(0, &FormWidget::prepareNext);
         return;
     }
-    preparing() = false;
+    ended() = true;
 }
 
-bool& FormWidget::preparing() {
-    static bool on = false;
-    return on;
+bool& FormWidget::ended() {
+    static bool done = false;
+    return done;
 }
 
 void FormWidget::whenIdle(std::function<void()> work) {
     idleWork().push_back(std::move(work));
-    // Queued after the windows are ready: the turns have ended and start again for it.
-    if (!preparing() && std::any_of(formWidgets().begin(), formWidgets().end(), [](FormWidget* w) { return w->prepared_; })) {
-        preparing() = true;
+    // Queued once everything was ready: the turns start again for it.
+    if (ended()) {
+        ended() = false;
         QTimer::singleShot(0, &FormWidget::prepareNext);
     }
 }

@@ -37,7 +37,8 @@ private:
     // idle turn of the event loop: their widgets built, polished, laid out and painted off
     // screen, so that the text layouts and glyphs their first opening needs are already there.
     static void prepareNext();
-    static bool& preparing();
+    // The idle turns found nothing left to do.
+    static bool& ended();
     bool prepared_ = false;
     Form& form_;
 };
