@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
         PaintCounter counter;
         waitShown(counter, window("Form1"));
     }
+    glance();
     bench.wholeRun();
     bench.makeRoom(bench.count() * static_cast<size_t>(runs));
     const long afterFirst = residentKiB();

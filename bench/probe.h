@@ -117,6 +117,14 @@ inline void waitShown(PaintCounter& counter, QWidget* w) {
     settle(counter, w, Clock::now(), paints, [w] { return exposed(w); });
 }
 
+// The user takes at least this long to see the main window and reach for a button; what the
+// program leaves for idle time is done by then.
+inline void glance() {
+    QElapsedTimer glance;
+    glance.start();
+    while (glance.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The links of the page on screen, in reading order.
 inline QStringList links(QTextBrowser* text) {
     QStringList out;

@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
         PaintCounter counter;
         waitShown(counter, window("Form1"));
     }
-    // The user takes at least this long to see the main window and reach for a button.
-    QElapsedTimer glance;
-    glance.start();
-    while (glance.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    glance();
 
     Bench bench;
     QWidget bare;
