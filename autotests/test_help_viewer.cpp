@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -289,13 +290,42 @@ TEST_F(HelpViewerTest, aTopicPastTheLimitsEndsWithANotice) {
     EXPECT_NE(window().page().blocks.back(), help::cutNotice()) << "a topic within the limits is shown whole";
 }
 
-TEST_F(HelpViewerTest, aReplacedFileIsReadAnew) {
+// The file is looked at on every request, and read again once its size or time of change says
+// it changed; as it was, it is not read again.
+struct Replacement {
+    const char* name;
+    std::string text;
+    int secondsLater;  // the replacement's time of change, after the first file's
+    const char* title;
+};
+
+class ReplacedFile : public HelpViewerTest, public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacedFile, isReadAnewOnceItChanged) {
     write(GoodFile);
     viewer.showTopic(100);
-    write("=== contents | Содержание\nтекст\n=== 100 | Новое главное окно\nтекст\n");
+    const fs::file_time_type first = fs::last_write_time(file());
+    write(GetParam().text);
+    fs::last_write_time(file(), first + std::chrono::seconds(GetParam().secondsLater));
     viewer.showTopic(100);
-    EXPECT_EQ(title(), "Новое главное окно");
+    EXPECT_EQ(title(), GetParam().title);
 }
+
+// The same size as the first file: one topic's title changed, letter for letter.
+const std::string SameSize = [] {
+    std::string text = GoodFile;
+    const std::string title = "=== 100 | Главное окно";
+    return text.replace(text.find(title), title.size(), "=== 100 | Главное меню");
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReplacedFile,
+    ::testing::Values(Replacement{"otherSize", "=== contents | Содержание\nтекст\n=== 100 | Новое главное окно\nтекст\n", 0,
+                                  "Новое главное окно"},
+                      Replacement{"sameSizeLater", SameSize, 1, "Главное меню"},
+                      Replacement{"sameSizeEarlier", SameSize, -1, "Главное меню"},
+                      Replacement{"sameSizeAndTime", SameSize, 0, "Главное окно"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpViewerTest, laterFoldersAreSearchedInOrder) {
     const fs::path second = uniqueTempDir();
@@ -304,8 +334,8 @@ TEST_F(HelpViewerTest, laterFoldersAreSearchedInOrder) {
     viewer.showContents();
     EXPECT_EQ(title(), "Из второй папки");
     write(GoodFile);
-    viewer.showTopic(100);
-    EXPECT_EQ(title(), "Главное окно") << "the first folder wins";
+    viewer.showContents();
+    EXPECT_EQ(title(), "Содержание") << "the first folder wins, also over a file read before";
     fs::remove_all(second);
 }
 

@@ -14,9 +14,21 @@ std::string display(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// The file's size and time of change, if it is a regular file that says them.
+std::optional<std::pair<std::uintmax_t, fs::file_time_type>> identity(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return std::nullopt;
+    const fs::file_time_type changed = fs::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return std::pair{size, changed};
+}
+
 }  // namespace
 
-LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& dirs, std::optional<int> onlyTopic) {
+LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& dirs, std::optional<int> onlyTopic,
+                        HelpFileCache* cache) {
     const fs::path fileName(name);
     if (name.empty() || name == "." || name == ".." || fileName.filename() != fileName)
         return {std::nullopt, "Файл справки для программы не задан.", {}};
@@ -28,6 +40,14 @@ LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& di
         if (dir.empty() || !dir.is_absolute()) continue;
         const fs::path path = dir / fileName;
         searched += (searched.empty() ? "" : "; ") + display(dir);
+        // Taken before the file is read: a file changed meanwhile is read again next time.
+        const auto seen = cache ? identity(path) : std::nullopt;
+        if (seen) {
+            if (cache->path != path || cache->size != seen->first || cache->changed != seen->second)
+                *cache = HelpFileCache{path, seen->first, seen->second, {}};
+            else if (auto it = cache->results.find(onlyTopic); it != cache->results.end())
+                return it->second;
+        }
         platform::FileContents file = platform::readSmallFile(path, MaxHelpFileSize);
         const std::string quoted = "«" + display(path) + "»";
         switch (file.status) {
@@ -48,9 +68,13 @@ LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& di
                 break;
         }
         ParseResult parsed = onlyTopic ? parse(file.bytes, *onlyTopic) : parse(file.bytes);
-        if (!parsed.document)
-            return {std::nullopt, "Ошибка в файле справки " + quoted + ", " + parsed.error.describe() + ".", path};
-        return {std::move(parsed.document), {}, path};
+        LoadedFile loaded = parsed.document
+                                ? LoadedFile{std::move(parsed.document), {}, path}
+                                : LoadedFile{std::nullopt, "Ошибка в файле справки " + quoted + ", " + parsed.error.describe() + ".", path};
+        // Only what the file's bytes decide is kept: a file that could not be read may become
+        // readable without changing.
+        if (seen && cache->path == path) cache->results[onlyTopic] = loaded;
+        return loaded;
     }
     return {std::nullopt,
             "Файл справки «" + name + "» не найден. Он должен лежать рядом с программой" +

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,19 @@ struct LoadedFile {
 // Larger files are refused unread: the help is a few pages of text.
 inline constexpr std::uintmax_t MaxHelpFileSize = 1024 * 1024;
 
+// What one help file gave, kept while the file keeps its size and time of change: the help
+// reads it anew only once it has changed, not at every page.
+struct HelpFileCache {
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed{};
+    std::map<std::optional<int>, LoadedFile> results;  // by onlyTopic
+};
+
 // Looks for name in each absolute folder of dirs, in order; the first file of that name wins,
 // whatever it turns out to be. With onlyTopic, of the topics' texts only that one's is read.
+// With a cache, a file as it was when last read is not read again.
 LoadedFile loadHelpFile(const std::string& name, const std::vector<std::filesystem::path>& dirs,
-                        std::optional<int> onlyTopic = std::nullopt);
+                        std::optional<int> onlyTopic = std::nullopt, HelpFileCache* cache = nullptr);
 
 }  // namespace help

@@ -132,7 +132,7 @@ void HelpViewer::showCurrent() {
 
 void HelpViewer::show(int context) {
     platform::HelpWindow& w = window();
-    const LoadedFile loaded = loadHelpFile(app_.helpFile(), app_.backend().dataDirectories(), context);
+    const LoadedFile loaded = loadHelpFile(app_.helpFile(), app_.backend().dataDirectories(), context, &files_);
     if (!loaded.document) {
         w.setTopics({}, NoTopic);
         return showError(loaded.error, false);

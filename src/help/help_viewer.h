@@ -1,9 +1,9 @@
 #pragma once
 
-// The program's help: finds the help file among the program's data folders, reads it on every
-// request (the user may have replaced it meanwhile), and shows its pages in a window of its own
-// that neither blocks its caller nor waits for the user. Whatever goes wrong is shown as a page
-// of that window; nothing reaches the caller.
+// The program's help: finds the help file among the program's data folders, looks at it on
+// every request and reads it again if it changed (the user may have replaced it meanwhile),
+// and shows its pages in a window of its own that neither blocks its caller nor waits for the
+// user. Whatever goes wrong is shown as a page of that window; nothing reaches the caller.
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +60,7 @@ private:
 
     platform::Application& app_;
     std::unique_ptr<platform::HelpWindow> window_;
+    HelpFileCache files_;
     std::vector<int> history_;
     size_t position_ = 0;
 };
