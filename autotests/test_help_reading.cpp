@@ -89,6 +89,13 @@ TEST_P(InPlaceOfTheHelpFile, answersAtOnceWithWhatItFound) {
     EXPECT_FALSE(loaded.document);
     for (const std::string& words : c.mentions)
         EXPECT_NE(loaded.error.find(words), std::string::npos) << words << " in\n" << loaded.error;
+
+    // Looked at for the help's memory of files read, it is the same, and nothing is kept of it.
+    help::HelpFileCache cache;
+    const help::LoadedFile kept =
+        withinTwoSeconds([&] { return help::loadHelpFile("Lovehelp.hlp", {dir}, std::nullopt, &cache); });
+    EXPECT_EQ(kept.error, loaded.error);
+    EXPECT_TRUE(cache.results.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

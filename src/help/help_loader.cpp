@@ -14,17 +14,6 @@ std::string display(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-// The file's size and time of change, if it is a regular file that says them.
-std::optional<std::pair<std::uintmax_t, fs::file_time_type>> identity(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error) return std::nullopt;
-    const fs::file_time_type changed = fs::last_write_time(path, error);
-    if (error) return std::nullopt;
-    return std::pair{size, changed};
-}
-
 }  // namespace
 
 LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& dirs, std::optional<int> onlyTopic,
@@ -41,10 +30,10 @@ LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& di
         const fs::path path = dir / fileName;
         searched += (searched.empty() ? "" : "; ") + display(dir);
         // Taken before the file is read: a file changed meanwhile is read again next time.
-        const auto seen = cache ? identity(path) : std::nullopt;
+        const std::optional<platform::FileStamp> seen = cache ? platform::fileStamp(path) : std::nullopt;
         if (seen) {
-            if (cache->path != path || cache->size != seen->first || cache->changed != seen->second)
-                *cache = HelpFileCache{path, seen->first, seen->second, {}};
+            if (cache->path != path || cache->stamp != *seen)
+                *cache = HelpFileCache{path, *seen, {}};
             else if (auto it = cache->results.find(onlyTopic); it != cache->results.end())
                 return it->second;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "help/help_file.h"
+#include "platform/files.h"
 
 namespace help {
 
@@ -29,8 +30,7 @@ inline constexpr std::uintmax_t MaxHelpFileSize = 1024 * 1024;
 // reads it anew only once it has changed, not at every page.
 struct HelpFileCache {
     std::filesystem::path path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type changed{};
+    platform::FileStamp stamp;
     std::map<std::optional<int>, LoadedFile> results;  // by onlyTopic
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -29,6 +30,15 @@ struct FileContents {
 };
 
 FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t maxSize);
+
+// A regular file's size and the time of its last change as the system keeps it, or nothing
+// when no regular file of that name is there. Nothing is opened: a pipe is never waited for.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t changed = 0;  // in the system's own units, only to compare
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
 // The folder of the running program as the system names it, byte for byte, whatever its name's
 // encoding; empty when the system does not say. Linux reads it from /proc/self/exe (POSIX, in

@@ -98,6 +98,19 @@ FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t max
     return result;
 }
 
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
+#ifdef _WIN32
+    struct _stat info {};
+    if (::_wstat(path.c_str(), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+    return FileStamp{static_cast<std::uintmax_t>(info.st_size), static_cast<std::int64_t>(info.st_mtime)};
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uintmax_t>(info.st_size),
+                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+#endif
+}
+
 std::filesystem::path programFolder() {
 #ifdef __linux__
     std::string target(256, '\0');
