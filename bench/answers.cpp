@@ -4,7 +4,13 @@
 // the result apart, for each window. Beside each, its floor: the same regions repainted at once
 // with nothing changed. Also the resident memory after the first and the last run.
 //
-//   bench_answers [whole-runs]    default 1000; one whole run answers 59 questions
+//   bench_answers [whole-runs [pause-ms]]    default 1000 runs; one whole run answers 59 questions.
+//                                            With a pause, the program idles that long before
+//                                            each answer, as between a user's clicks, and the
+//                                            floors are not measured.
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <fstream>
 
@@ -44,6 +50,8 @@ long residentKiB() {
 
 class Bench {
 public:
+    explicit Bench(int pauseMs) : pauseMs_(pauseMs) {}
+
     // One whole run: each test opened from the main window, answered to its result, left.
     void wholeRun() {
         for (size_t t = 0; t < TestCount; ++t) {
@@ -55,6 +63,7 @@ public:
             int answered = 0;
             while (QAbstractButton* next = pick(form, test)) {
                 if (++answered > MaxAnswersPerTest) fail(std::string(test.form) + " never reached its result");
+                if (pauseMs_ > 0) idle(pauseMs_);
                 painted_.clear();
                 counter_.painted = &painted_;
                 const auto start = Clock::now();
@@ -64,7 +73,7 @@ public:
                 counter_.painted = nullptr;
                 // The result shows once no answer is left to give.
                 const bool result = pick(form, test, false) == nullptr;
-                record(Sample{ms, paints, static_cast<unsigned char>(t), result, repaintSame(form)});
+                record(Sample{ms, paints, static_cast<unsigned char>(t), result, pauseMs_ > 0 ? 0 : repaintSame(form)});
             }
             if (answered == 0) fail(std::string(test.form) + " offered no answer");
             child(form, test.exit)->click();
@@ -132,6 +141,14 @@ private:
         return enabled_[(take ? turn_++ : turn_) % enabled_.size()];
     }
 
+    // The event loop waits as the program's own does when nobody acts.
+    static void idle(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    const int pauseMs_;
     PaintCounter counter_;
     std::vector<Sample> samples_;
     size_t count_ = 0;
@@ -144,8 +161,9 @@ private:
 
 int main(int argc, char** argv) {
     int runs = 1000;
-    if (argc > 2 || (argc == 2 && (runs = std::atoi(argv[1])) < 1)) {
-        std::fprintf(stderr, "usage: %s [whole-runs]\n", argv[0]);
+    int pauseMs = 0;
+    if (argc > 3 || (argc >= 2 && (runs = std::atoi(argv[1])) < 1) || (argc == 3 && (pauseMs = std::atoi(argv[2])) < 1)) {
+        std::fprintf(stderr, "usage: %s [whole-runs [pause-ms]]\n", argv[0]);
         return 2;
     }
     prepare();
@@ -153,7 +171,7 @@ int main(int argc, char** argv) {
     app::Program program(backend);
     program.application().mainForm()->show();
 
-    Bench bench;
+    Bench bench(pauseMs);
     {
         PaintCounter counter;
         waitShown(counter, window("Form1"));
@@ -175,9 +193,11 @@ int main(int argc, char** argv) {
         printFigures(std::string(Tests[t].form) + " questions", bench.latencies(t, Which::Questions));
         printFigures(std::string(Tests[t].form) + " result", bench.latencies(t, Which::Results));
         printFigures(std::string(Tests[t].form) + " all", bench.latencies(t, Which::All));
-        printFigures(std::string(Tests[t].form) + " questions repainted unchanged",
-                     bench.latencies(t, Which::Questions, true));
-        printFigures(std::string(Tests[t].form) + " result repainted unchanged", bench.latencies(t, Which::Results, true));
+        if (pauseMs == 0) {
+            printFigures(std::string(Tests[t].form) + " questions repainted unchanged",
+                         bench.latencies(t, Which::Questions, true));
+            printFigures(std::string(Tests[t].form) + " result repainted unchanged", bench.latencies(t, Which::Results, true));
+        }
     }
     std::printf("resident after 1 run KiB: %ld\n", afterFirst);
     std::printf("resident after %d runs KiB: %ld\n", runs, afterLast);
