@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <stdexcept>
@@ -42,6 +43,8 @@ std::deque<std::function<void()>>& idleWork() {
 
 FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
     formWidgets().push_back(this);
+    // A new window is to be made ready: the turns are not over.
+    ended() = false;
 }
 
 FormWidget::~FormWidget() { std::erase(formWidgets(), this); }
@@ -52,12 +55,17 @@ bool FormWidget::event(QEvent* event) {
         prepared_ = true;
         // The splash shows while the windows are still being made. Not before the window has
         // settled on screen and the user looks at it.
-        if (windowType() != Qt::SplashScreen) QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
+        if (windowType() != Qt::SplashScreen) {
+            onScreen_ = true;
+            QTimer::singleShot(PrepareAfter, &FormWidget::prepareNext);
+        }
     }
     return QWidget::event(event);
 }
 
 void FormWidget::prepareNext() {
+    // A turn left over from windows since gone waits for one of these to be on screen.
+    if (std::none_of(formWidgets().begin(), formWidgets().end(), [](const FormWidget* w) { return w->onScreen_; })) return;
     for (FormWidget* w : formWidgets()) {
         if (w->prepared_ || w->isVisible() || w->windowType() == Qt::SplashScreen) continue;
         w->prepared_ = true;

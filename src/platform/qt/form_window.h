@@ -40,6 +40,7 @@ private:
     // The idle turns found nothing left to do.
     static bool& ended();
     bool prepared_ = false;
+    bool onScreen_ = false;  // painted on screen once, a splash aside
     Form& form_;
 };
 
