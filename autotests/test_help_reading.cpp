@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         ),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(HelpReading, whatTheHelpKeepsOfAFileStaysBounded) {
+    const fs::path dir = uniqueTempDir();
+    writeFile(dir / "Lovehelp.hlp", Good);
+    help::HelpFileCache cache;
+    for (int topic = 0; topic < 1000; ++topic) help::loadHelpFile("Lovehelp.hlp", {dir}, topic, &cache);
+    fs::remove_all(dir);
+    EXPECT_LE(cache.results.size(), help::HelpFileCache::MaxResults);
+    EXPECT_FALSE(cache.results.empty());
+}
+
 TEST(HelpReading, aFileUpToTheLimitComesBackByteForByte) {
     const fs::path dir = uniqueTempDir();
     std::string bytes(help::MaxHelpFileSize, '\0');

@@ -29,6 +29,9 @@ inline constexpr std::uintmax_t MaxHelpFileSize = 1024 * 1024;
 // What one help file gave, kept while the file keeps its size and time of change: the help
 // reads it anew only once it has changed, not at every page.
 struct HelpFileCache {
+    // Each result holds every topic's title: a file full of links to topics is not let grow
+    // it without end.
+    static constexpr size_t MaxResults = 32;
     std::filesystem::path path;
     platform::FileStamp stamp;
     std::map<std::optional<int>, LoadedFile> results;  // by onlyTopic
