@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpReading, whatTheHelpKeepsOfAFileStaysBounded) {
     const fs::path dir = uniqueTempDir();
     writeFile(dir / "Lovehelp.hlp", Good);
+    // Long settled: a file changed just now is not kept at all.
+    fs::last_write_time(dir / "Lovehelp.hlp", fs::last_write_time(dir / "Lovehelp.hlp") - std::chrono::hours(1));
     help::HelpFileCache cache;
     for (int topic = 0; topic < 1000; ++topic) help::loadHelpFile("Lovehelp.hlp", {dir}, topic, &cache);
     fs::remove_all(dir);

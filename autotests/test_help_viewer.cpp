@@ -291,10 +291,12 @@ TEST_F(HelpViewerTest, aTopicPastTheLimitsEndsWithANotice) {
 }
 
 // The file is looked at on every request, and read again once its size or time of change says
-// it changed; as it was, it is not read again.
+// it changed; as it was, it is not read again, unless it changed so lately that a change in the
+// same step of the file clock would not show.
 struct Replacement {
     const char* name;
     std::string text;
+    int firstAge;      // seconds before now that the first file changed
     int secondsLater;  // the replacement's time of change, after the first file's
     const char* title;
 };
@@ -303,8 +305,9 @@ class ReplacedFile : public HelpViewerTest, public ::testing::WithParamInterface
 
 TEST_P(ReplacedFile, isReadAnewOnceItChanged) {
     write(GoodFile);
+    const fs::file_time_type first = fs::last_write_time(file()) - std::chrono::seconds(GetParam().firstAge);
+    fs::last_write_time(file(), first);
     viewer.showTopic(100);
-    const fs::file_time_type first = fs::last_write_time(file());
     write(GetParam().text);
     fs::last_write_time(file(), first + std::chrono::seconds(GetParam().secondsLater));
     viewer.showTopic(100);
@@ -318,13 +321,16 @@ const std::string SameSize = [] {
     return text.replace(text.find(title), title.size(), "=== 100 | Главное меню");
 }();
 
+constexpr int AnHour = 3600;
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, ReplacedFile,
-    ::testing::Values(Replacement{"otherSize", "=== contents | Содержание\nтекст\n=== 100 | Новое главное окно\nтекст\n", 0,
-                                  "Новое главное окно"},
-                      Replacement{"sameSizeLater", SameSize, 1, "Главное меню"},
-                      Replacement{"sameSizeEarlier", SameSize, -1, "Главное меню"},
-                      Replacement{"sameSizeAndTime", SameSize, 0, "Главное окно"}),
+    ::testing::Values(Replacement{"otherSize", "=== contents | Содержание\nтекст\n=== 100 | Новое главное окно\nтекст\n",
+                                  AnHour, 0, "Новое главное окно"},
+                      Replacement{"sameSizeLater", SameSize, AnHour, 1, "Главное меню"},
+                      Replacement{"sameSizeEarlier", SameSize, AnHour, -1, "Главное меню"},
+                      Replacement{"sameSizeAndTime", SameSize, AnHour, 0, "Главное окно"},
+                      Replacement{"sameSizeAndTimeJustChanged", SameSize, 0, 0, "Главное меню"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpViewerTest, laterFoldersAreSearchedInOrder) {

@@ -198,14 +198,15 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(!w->windowHandle() || !w->windowHandle()->isVisible());
         viewer_->showContents();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Active, so that both pictures show the list with the focus.
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(!button("helpBack")->isEnabled());
         const QImage prepared = w->grab().toImage();
 
         open("Lovehelp.hlp");
         viewer_->showContents();
         QWidget* fresh = window("helpWindow");
-        QVERIFY(QTest::qWaitForWindowExposed(fresh));
+        QVERIFY(QTest::qWaitForWindowActive(fresh));
         QCOMPARE(prepared, fresh->grab().toImage());
     }
 

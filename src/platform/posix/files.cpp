@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #ifdef _WIN32
 #include <io.h>
@@ -99,15 +100,21 @@ FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t max
 }
 
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
+    constexpr std::int64_t recentSeconds = 3;
 #ifdef _WIN32
     struct _stat info {};
     if (::_wstat(path.c_str(), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
-    return FileStamp{static_cast<std::uintmax_t>(info.st_size), static_cast<std::int64_t>(info.st_mtime)};
+    const std::int64_t changed = info.st_mtime;
+    return FileStamp{static_cast<std::uintmax_t>(info.st_size), changed,
+                     std::int64_t{std::time(nullptr)} - changed < recentSeconds};
 #else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     return FileStamp{static_cast<std::uintmax_t>(info.st_size),
-                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
+                     std::int64_t{now.tv_sec} - std::int64_t{info.st_mtim.tv_sec} < recentSeconds};
 #endif
 }
 

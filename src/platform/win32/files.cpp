@@ -62,9 +62,15 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return std::nullopt;
-    return FileStamp{(std::uintmax_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-                     static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                                               data.ftLastWriteTime.dwLowDateTime)};
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+    };
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    constexpr std::int64_t recentTicks = 3 * 10'000'000;  // of 100 ns
+    const std::int64_t changed = ticks(data.ftLastWriteTime);
+    return FileStamp{(std::uintmax_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, changed,
+                     ticks(now) - changed < recentTicks};
 }
 
 }  // namespace platform
