@@ -43,8 +43,6 @@ std::deque<std::function<void()>>& idleWork() {
 
 FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {
     formWidgets().push_back(this);
-    // A new window is to be made ready: the turns are not over.
-    ended() = false;
 }
 
 FormWidget::~FormWidget() { std::erase(formWidgets(), this); }
@@ -81,21 +79,12 @@ void FormWidget::prepareNext() {
         QTimer::singleShot(0, &FormWidget::prepareNext);
         return;
     }
-    ended() = true;
-}
-
-bool& FormWidget::ended() {
-    static bool done = false;
-    return done;
 }
 
 void FormWidget::whenIdle(std::function<void()> work) {
     idleWork().push_back(std::move(work));
-    // Queued once everything was ready: the turns start again for it.
-    if (ended()) {
-        ended() = false;
-        QTimer::singleShot(0, &FormWidget::prepareNext);
-    }
+    // A turn for it, should the windows be ready already; before that it waits for them.
+    QTimer::singleShot(0, &FormWidget::prepareNext);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {

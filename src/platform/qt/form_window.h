@@ -37,8 +37,6 @@ private:
     // idle turn of the event loop: their widgets built, polished, laid out and painted off
     // screen, so that the text layouts and glyphs their first opening needs are already there.
     static void prepareNext();
-    // The idle turns found nothing left to do.
-    static bool& ended();
     bool prepared_ = false;
     bool onScreen_ = false;  // painted on screen once, a splash aside
     Form& form_;
