@@ -62,7 +62,7 @@ LoadedFile loadHelpFile(const std::string& name, const std::vector<fs::path>& di
                                 : LoadedFile{std::nullopt, "Ошибка в файле справки " + quoted + ", " + parsed.error.describe() + ".", path};
         // Only what the file's bytes decide is kept: a file that could not be read may become
         // readable without changing.
-        if (seen && !seen->recent && cache->path == path) {
+        if (seen && !seen->recent) {
             if (cache->results.size() >= HelpFileCache::MaxResults) cache->results.clear();
             cache->results[onlyTopic] = loaded;
         }
