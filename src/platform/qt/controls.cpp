@@ -127,12 +127,31 @@ private:
     }
 };
 
-// Built when its window is first shown or made ready: a text editor is the costliest widget
-// of a window, and most of the program's windows are never opened at all. Until then a plain
-// widget stands in, and the text waits.
-class MemoControl : public QtControl {
+// A text widget built when its window is first shown or made ready: most of the program's
+// windows are never opened at all. Until then a plain widget stands in, and the text waits;
+// asked what it shows, it is built first.
+class BuiltLaterControl : public QtControl {
 public:
-    MemoControl(const ControlSpec& c, const ControlContext& context) : QtControl(new QWidget(context.parent), c.color), spec_(c) {}
+    BuiltLaterControl(const ControlSpec& c, const ControlContext& context) : QtControl(new QWidget(context.parent), c.color) {}
+
+    std::string text() const override {
+        const_cast<BuiltLaterControl*>(this)->build();
+        return builtText();
+    }
+    Size measureText(std::string_view text) const override {
+        const_cast<BuiltLaterControl*>(this)->build();
+        return QtControl::measureText(text);
+    }
+
+protected:
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+    virtual std::string builtText() const = 0;
+};
+
+// A text editor is the costliest widget of a window.
+class MemoControl : public BuiltLaterControl {
+public:
+    MemoControl(const ControlSpec& c, const ControlContext& context) : BuiltLaterControl(c, context), spec_(c) {}
 
     void build() override {
         if (memo_) return;
@@ -157,17 +176,9 @@ public:
         if (memo_) replaceText(text);
         else waiting_ = std::string(text);
     }
-    std::string text() const override {
-        const_cast<MemoControl*>(this)->build();
-        return str(memo_->toPlainText());
-    }
-    Size measureText(std::string_view text) const override {
-        const_cast<MemoControl*>(this)->build();
-        return QtControl::measureText(text);
-    }
 
 protected:
-    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+    std::string builtText() const override { return str(memo_->toPlainText()); }
 
 private:
     // Straight into the document, in one edit whose paragraphs keep their shaped text: the
@@ -198,11 +209,9 @@ private:
     std::optional<std::string> waiting_;
 };
 
-// Built, as a text box is, when its window is first shown or made ready.
-class OptionRowControl : public QtControl {
+class OptionRowControl : public BuiltLaterControl {
 public:
-    OptionRowControl(const ControlSpec& c, const ControlContext& context)
-        : QtControl(new QWidget(context.parent), c.color), text_(qs(c.text)) {}
+    OptionRowControl(const ControlSpec& c, const ControlContext& context) : BuiltLaterControl(c, context), text_(qs(c.text)) {}
 
     void build() override {
         if (row_) return;
@@ -221,17 +230,9 @@ public:
         row_->setText(text_);
         row_->setCursorPosition(0);
     }
-    std::string text() const override {
-        const_cast<OptionRowControl*>(this)->build();
-        return str(row_->text());
-    }
-    Size measureText(std::string_view text) const override {
-        const_cast<OptionRowControl*>(this)->build();
-        return QtControl::measureText(text);
-    }
 
 protected:
-    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+    std::string builtText() const override { return str(row_->text()); }
 
 private:
     QString text_;
