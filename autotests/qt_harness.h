@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "app/splash.h"
 #include "app/startup.h"
 #include "platform/qt/common.h"
 #include "platform/qt/qt_backend.h"
@@ -40,6 +41,14 @@ template <class W = QWidget>
 W* child(const char* form, const char* name) {
     QWidget* w = window(form);
     return w ? w->findChild<W*>(QLatin1String(name)) : nullptr;
+}
+
+// The picture the splash shows, as RGB; null if it shows none.
+inline QImage splashPicture(platform::Backend& backend) {
+    platform::Application app(backend);
+    app::TSplashForm splash(app);
+    auto* image = child<QLabel>("SplashForm", "Image1");
+    return image ? image->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 inline void click(QWidget* widget) {

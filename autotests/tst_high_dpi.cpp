@@ -1,11 +1,9 @@
 // Every window at twice the scale: the whole window grows, the texts still fit.
 
 #include <QAction>
-#include <QLabel>
 #include <QMovie>
 #include <QToolButton>
 
-#include "app/splash.h"
 #include "qt_harness.h"
 
 using namespace harness;
@@ -57,13 +55,11 @@ private slots:
         auto* help = child<QToolButton>("Form2", "RxSpeedButton1");
         QVERIFY(help);
         QVERIFY(help->icon().availableSizes().contains(help->iconSize() * 2));
-        platform::Application app(backend_);
-        app::TSplashForm splash(app);
-        auto* image = child<QLabel>("SplashForm", "Image1");
-        QVERIFY(image);
+        const QImage shown = splashPicture(backend_);
+        QVERIFY(!shown.isNull());
         const QImage drawn(QStringLiteral(LADORIS_SOURCE_ASSETS "/splash@2x.jpg"));
         QVERIFY(!drawn.isNull());
-        QCOMPARE(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown, drawn.convertToFormat(QImage::Format_RGB32));
     }
 };
 

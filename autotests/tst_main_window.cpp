@@ -8,7 +8,6 @@
 #include <QTextBrowser>
 
 #include "app/main_window.h"
-#include "app/splash.h"
 #include "qt_harness.h"
 #include "settings/settings.h"
 
@@ -73,14 +72,12 @@ private slots:
         QVERIFY(!QApplication::windowIcon().isNull());
         QMovie* logo = child("Form1", "RxGIFAnimator1")->findChild<QMovie*>();
         QVERIFY(logo && logo->isValid());
-        platform::Application app(backend_);
-        app::TSplashForm splash(app);
-        auto* image = child<QLabel>("SplashForm", "Image1");
-        QVERIFY(image);
         // Built in decoded: the same pixels as the drawn picture.
+        const QImage shown = splashPicture(backend_);
+        QVERIFY(!shown.isNull());
         const QImage drawn(QStringLiteral(LADORIS_SOURCE_ASSETS "/splash.jpg"));
         QVERIFY(!drawn.isNull());
-        QCOMPARE(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown, drawn.convertToFormat(QImage::Format_RGB32));
     }
 
     // A text box of a window not yet opened takes its texts and colours as any other: once the
