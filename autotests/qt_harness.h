@@ -24,6 +24,7 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "platform/qt/common.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 
 namespace harness {
@@ -47,7 +48,8 @@ W* child(const char* form, const char* name) {
 inline QImage splashPicture(platform::Backend& backend) {
     platform::Application app(backend);
     app::TSplashForm splash(app);
-    auto* image = child<QLabel>("SplashForm", "Image1");
+    // Built as for its showing, without showing it.
+    auto* image = platform::qt::FormImpl::windowOf(splash)->findChild<QLabel*>(QStringLiteral("Image1"));
     return image ? image->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 

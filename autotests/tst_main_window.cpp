@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include "app/main_window.h"
 #include "qt_harness.h"
@@ -108,6 +109,60 @@ private slots:
         QWidget* top = client->childAt(client->mapFromGlobal(memo->mapToGlobal(memo->rect().center())));
         QVERIFY(top == memo || memo->isAncestorOf(top));
         QCOMPARE(memo->accessibleName(), QStringLiteral("Результат теста"));
+    }
+
+    // What a window's controls are told before its widgets exist is what they show once built,
+    // and what they answer meanwhile: most windows are built only when first opened.
+    void controlsOfAWindowNotYetBuiltShowWhatTheyWereTold() {
+        platform::Form* form = nullptr;
+        for (const auto& f : application().forms())
+            if (f->name() == "Form2") form = f.get();
+        QVERIFY(form);
+        QVERIFY(!child("Form2", "Button1"));
+        form->control("Button5").setText("Выйти");
+        form->control("Button5").setEnabled(false);
+        form->control("Button7").hide();
+        form->control("Button2").setFocus();
+        form->control("StatusBar1").setPanelText(1, "Вопрос 3");
+        form->control("Memo2").setColor(platform::colors::Purple);
+        QCOMPARE(form->control("Button5").text(), std::string("Выйти"));
+        QVERIFY(!form->control("Button5").isEnabled());
+        QVERIFY(!form->control("Button7").isVisible());
+        QCOMPARE(form->focusedControl(), &form->control("Button2"));
+        QCOMPARE(form->control("StatusBar1").panelText(1), std::string("Вопрос 3"));
+
+        QWidget* top = platform::qt::FormImpl::windowOf(*form);
+        auto* exit = child<QPushButton>("Form2", "Button5");
+        QVERIFY(exit);
+        QCOMPARE(exit->text(), QStringLiteral("Выйти"));
+        QVERIFY(!exit->isEnabled());
+        QVERIFY(child("Form2", "Button7")->isHidden());
+        QCOMPARE(top->focusWidget(), child("Form2", "Button2"));
+        QCOMPARE(panel("Form2", 1), QStringLiteral("Вопрос 3"));
+        QCOMPARE(child("Form2", "Memo2")->palette().color(QPalette::Text), QColor(128, 0, 128));
+        // Nothing left behind of the measuring meanwhile, nor built twice.
+        QCOMPARE(top->findChildren<QPushButton*>().size(), qsizetype(7));
+        for (QLabel* label : child("Form2", "client")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(!label->objectName().isEmpty(), "an unnamed label in the window");
+    }
+
+    // A link draws its plain text itself, shown, measured or focused: a text control behind it
+    // would lay the text out again, in a font the program never shows.
+    void linksKeepNoTextControl() {
+        QWidget* main = window("Form1");
+        QStringList focusedLinks;
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, Qt::Key_Tab);
+            if (auto* link = qobject_cast<QLabel*>(QApplication::focusWidget())) focusedLinks << link->objectName();
+        }
+        QVERIFY2(focusedLinks.size() >= 2, qPrintable(focusedLinks.join(' ')));
+        int links = 0;
+        for (QLabel* label : main->findChildren<QLabel*>()) {
+            if (label->focusPolicy() == Qt::NoFocus) continue;
+            ++links;
+            QVERIFY2(label->findChildren<QTextDocument*>().isEmpty(), qPrintable(label->objectName()));
+        }
+        QVERIFY(links >= 2);
     }
 
     void tabOrderOfTheButtons() {

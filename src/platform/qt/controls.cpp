@@ -12,7 +12,6 @@
 #include <QTextLayout>
 #include <QToolButton>
 
-#include <optional>
 #include <string>
 
 #include "platform/accessibility.h"
@@ -62,138 +61,109 @@ void connectClick(QAbstractButton* button, const ControlSpec& c, Form& form) {
 
 class LabelControl : public QtControl {
 public:
-    LabelControl(const ControlSpec& c, const ControlContext& context) : LabelControl(c, new QLabel(context.parent)) {}
-
-    void setText(std::string_view text) override { accessibility::setText(label_, qs(text)); }
-    std::string text() const override { return str(label_->text()); }
+    using QtControl::QtControl;
 
 protected:
-    LabelControl(const ControlSpec& c, QLabel* label) : QtControl(label, c.color), label_(label) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(c.flags & WordWrap);
-        label->setAlignment((c.flags & Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        label->setText(qs(c.text));
+    QWidget* makeWidget(QWidget* parent) override { return setUp(new QLabel(parent)); }
+    QLabel* setUp(QLabel* label) {
+        label_ = label;
+        setUpLabel(*label, spec(), qs(heldText()));
+        return label;
     }
+    bool showsText() const override { return true; }
+    void showText(const QString& text) override { accessibility::setText(label_, text); }
+    QString shownText() const override { return label_->text(); }
+    bool isLabel() const override { return true; }
 
 private:
-    QLabel* label_;
+    QLabel* label_ = nullptr;
 };
 
 class LinkControl : public LabelControl {
 public:
-    LinkControl(const ControlSpec& c, const ControlContext& context) : LabelControl(c, makeLink(c, context)) {}
+    using LabelControl::LabelControl;
 
-private:
-    static LinkLabel* makeLink(const ControlSpec& c, const ControlContext& context) {
-        auto* link = new LinkLabel(context.parent);
-        Form& form = context.form;
-        const std::string name = c.name;
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* link = new LinkLabel(parent);
+        Form& form = context().form;
+        const std::string name = spec().name;
         link->moved = [&form, name] { form.control(name).mouseMove(); };
         link->left = [&form, name] { form.control(name).mouseLeave(); };
         link->clicked = clickOf(form, name);
-        return link;
+        return setUp(link);
     }
 };
 
 class ButtonControl : public QtControl {
 public:
-    ButtonControl(const ControlSpec& c, const ControlContext& context)
-        : ButtonControl(c, context, new QPushButton(qs(c.text), context.parent)) {}
+    using QtControl::QtControl;
 
-    void setText(std::string_view text) override { button_->setText(qs(text)); }
-    std::string text() const override { return str(button_->text()); }
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        button_ = new QPushButton(qs(heldText()), parent);
+        // Enter is the form's to decide, not the focused button's.
+        button_->setAutoDefault(false);
+        connectClick(button_, spec(), context().form);
+        return button_;
+    }
+    bool showsText() const override { return true; }
+    void showText(const QString& text) override { button_->setText(text); }
+    QString shownText() const override { return button_->text(); }
 
 private:
-    ButtonControl(const ControlSpec& c, const ControlContext& context, QPushButton* button)
-        : QtControl(button, c.color), button_(button) {
-        // Enter is the form's to decide, not the focused button's.
-        button->setAutoDefault(false);
-        connectClick(button, c, context.form);
-    }
-
-    QPushButton* button_;
+    QPushButton* button_ = nullptr;
 };
 
 class SpeedButtonControl : public QtControl {
 public:
-    SpeedButtonControl(const ControlSpec& c, const ControlContext& context)
-        : SpeedButtonControl(c, context, new QToolButton(context.parent)) {}
-
-private:
-    SpeedButtonControl(const ControlSpec& c, const ControlContext& context, QToolButton* button) : QtControl(button, c.color) {
-        button->setIcon(qt::icon(c.picture));
-        button->setIconSize(QSize(16, 16));
-        connectClick(button, c, context.form);
-    }
-};
-
-// A text widget built when its window is first shown or made ready: most of the program's
-// windows are never opened at all. Until then a plain widget stands in, and the text waits;
-// asked what it shows, it is built first.
-class BuiltLaterControl : public QtControl {
-public:
-    BuiltLaterControl(const ControlSpec& c, const ControlContext& context) : QtControl(new QWidget(context.parent), c.color) {}
-
-    std::string text() const override {
-        const_cast<BuiltLaterControl*>(this)->build();
-        return builtText();
-    }
-    Size measureText(std::string_view text) const override {
-        const_cast<BuiltLaterControl*>(this)->build();
-        return QtControl::measureText(text);
-    }
+    using QtControl::QtControl;
 
 protected:
-    QPalette::ColorRole textRole() const override { return QPalette::Text; }
-    virtual std::string builtText() const = 0;
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* button = new QToolButton(parent);
+        button->setIcon(qt::icon(spec().picture));
+        button->setIconSize(QSize(16, 16));
+        connectClick(button, spec(), context().form);
+        return button;
+    }
 };
 
 // A text editor is the costliest widget of a window.
-class MemoControl : public BuiltLaterControl {
+class MemoControl : public QtControl {
 public:
-    MemoControl(const ControlSpec& c, const ControlContext& context) : BuiltLaterControl(c, context), spec_(c) {}
-
-    void build() override {
-        if (memo_) return;
-        auto* memo = new QPlainTextEdit(widget()->parentWidget());
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        memo->document()->setDocumentMargin(2);
-        // Nothing is ever undone in a read-only box.
-        memo->document()->setUndoRedoEnabled(false);
-        memo->setPlainText(qs(spec_.text));
-        replaceWidget(memo);
-        memo_ = memo;
-        if (waiting_) {
-            replaceText(*waiting_);
-            waiting_.reset();
-        }
-    }
-
-    void setText(std::string_view text) override {
-        if (memo_) replaceText(text);
-        else waiting_ = std::string(text);
-    }
+    using QtControl::QtControl;
 
 protected:
-    std::string builtText() const override { return str(memo_->toPlainText()); }
+    QWidget* makeWidget(QWidget* parent) override {
+        memo_ = new QPlainTextEdit(parent);
+        memo_->setReadOnly(true);
+        memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo_->document()->setDocumentMargin(2);
+        // Nothing is ever undone in a read-only box.
+        memo_->document()->setUndoRedoEnabled(false);
+        memo_->setPlainText(qs(heldText()));
+        return memo_;
+    }
+    bool showsText() const override { return true; }
+    QString shownText() const override { return memo_->toPlainText(); }
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
 
-private:
     // Straight into the document, in one edit whose paragraphs keep their shaped text: the
     // editor's own setPlainText re-formats the whole text after putting it in and so lays it
     // out once more, and its layouts drop the shaped text, which painting then shapes again.
     // The new text goes in after the old, which then goes: the caret stays at the start
     // without being placed anew, which would lay the text out at once, even in a window not
     // yet shown. Qt tells the new text to screen readers itself.
-    void replaceText(std::string_view text) {
+    void showText(const QString& text) override {
         QTextDocument* doc = memo_->document();
         QTextCursor edit(doc);
         edit.beginEditBlock();
         edit.movePosition(QTextCursor::End);
         const int oldEnd = edit.position();
-        edit.insertText(qs(text));
+        edit.insertText(text);
         edit.setPosition(0);
         edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
@@ -204,88 +174,92 @@ private:
         if (memo_->verticalScrollBar()->value() != 0) memo_->verticalScrollBar()->setValue(0);
     }
 
-    const ControlSpec& spec_;
+private:
     QPlainTextEdit* memo_ = nullptr;
-    std::optional<std::string> waiting_;
 };
 
-class OptionRowControl : public BuiltLaterControl {
+class OptionRowControl : public QtControl {
 public:
-    OptionRowControl(const ControlSpec& c, const ControlContext& context) : BuiltLaterControl(c, context), text_(qs(c.text)) {}
-
-    void build() override {
-        if (row_) return;
-        auto* row = new QLineEdit(text_, widget()->parentWidget());
-        row->setReadOnly(true);
-        row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setContextMenuPolicy(Qt::NoContextMenu);
-        row->setCursorPosition(0);
-        replaceWidget(row);
-        row_ = row;
-    }
-
-    void setText(std::string_view text) override {
-        text_ = qs(text);
-        if (!row_) return;
-        row_->setText(text_);
-        row_->setCursorPosition(0);
-    }
+    using QtControl::QtControl;
 
 protected:
-    std::string builtText() const override { return str(row_->text()); }
+    QWidget* makeWidget(QWidget* parent) override {
+        row_ = new QLineEdit(qs(heldText()), parent);
+        row_->setReadOnly(true);
+        row_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row_->setContextMenuPolicy(Qt::NoContextMenu);
+        row_->setCursorPosition(0);
+        return row_;
+    }
+    bool showsText() const override { return true; }
+    void showText(const QString& text) override {
+        row_->setText(text);
+        row_->setCursorPosition(0);
+    }
+    QString shownText() const override { return row_->text(); }
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
 
 private:
-    QString text_;
     QLineEdit* row_ = nullptr;
 };
 
 // A panel, which may hold other controls, or a bevel, a frame alone.
 class FrameControl : public QtControl {
 public:
-    FrameControl(const ControlSpec& c, const ControlContext& context) : FrameControl(c, new QFrame(context.parent)) {}
+    using QtControl::QtControl;
 
-private:
-    FrameControl(const ControlSpec& c, QFrame* frame) : QtControl(frame, c.color) {
-        const bool panel = c.kind == Kind::Panel;
-        const int shadow = c.flags & Lowered ? QFrame::Sunken : QFrame::Raised;
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* frame = new QFrame(parent);
+        const bool panel = spec().kind == Kind::Panel;
+        const int shadow = spec().flags & Lowered ? QFrame::Sunken : QFrame::Raised;
         frame->setFrameStyle((panel ? QFrame::Panel : QFrame::Box) | shadow);
         frame->setAutoFillBackground(panel);
+        return frame;
     }
 };
 
 class PictureControl : public QtControl {
 public:
-    PictureControl(const ControlSpec& c, const ControlContext& context) : PictureControl(c, context, new QLabel(context.parent)) {}
+    using QtControl::QtControl;
 
-private:
-    PictureControl(const ControlSpec& c, const ControlContext& /*context*/, QLabel* picture) : QtControl(picture, c.color) {
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* picture = new QLabel(parent);
         // Through QIcon, which picks the @2x picture on a high-DPI screen.
-        picture->setPixmap(qt::icon(c.picture)
-                               .pixmap(QSize(c.rect.width, c.rect.height), qApp->devicePixelRatio()));
+        picture->setPixmap(qt::icon(spec().picture)
+                               .pixmap(QSize(spec().rect.width, spec().rect.height), qApp->devicePixelRatio()));
+        return picture;
     }
 };
 
 class AnimationControl : public QtControl {
 public:
-    AnimationControl(const ControlSpec& c, const ControlContext& context)
-        : QtControl(new AnimatedPicture(context.parent, qt::picture(c.picture),
-                                        qt::picture(doubleSized(c.picture))),
-                    c.color) {}
+    using QtControl::QtControl;
+
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        return new AnimatedPicture(parent, qt::picture(spec().picture), qt::picture(doubleSized(spec().picture)));
+    }
 };
 
 class StatusBarControl : public QtControl {
 public:
-    StatusBarControl(const ControlSpec& c, const ControlContext& context) : StatusBarControl(c, new StatusBar(context.parent, c.panels)) {}
-
-    void setPanelText(int panel, std::string_view text) override {
-        if (QLabel* label = bar_->panel(panel)) accessibility::setText(label, qs(text));
-    }
-    std::string panelText(int panel) const override {
-        QLabel* label = bar_->panel(panel);
-        return label ? str(label->text()) : std::string();
-    }
+    using QtControl::QtControl;
 
 protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        bar_ = new StatusBar(parent, spec().panels);
+        for (int i = 0; i < bar_->count(); ++i) bar_->panel(i)->setText(heldPanel(i));
+        return bar_;
+    }
+    void showPanelText(int panel, const QString& text) override {
+        if (QLabel* label = bar_->panel(panel)) accessibility::setText(label, text);
+    }
+    QString shownPanelText(int panel) const override {
+        QLabel* label = bar_->panel(panel);
+        return label ? label->text() : QString();
+    }
     // Each panel reads its text; what it means stands beside it.
     void setAccessibleReading(const ControlSpec& c) override {
         for (int i = 0; i < bar_->count(); ++i) {
@@ -296,64 +270,134 @@ protected:
     Rect placement(const ControlSpec& c, Size client) const override { return statusBarRect(c, client); }
 
 private:
-    StatusBarControl(const ControlSpec& c, StatusBar* bar) : QtControl(bar, c.color), bar_(bar) {}
-
-    StatusBar* bar_;
+    StatusBar* bar_ = nullptr;
 };
 
 }  // namespace
 
-void QtControl::setText(std::string_view) {}
-std::string QtControl::text() const { return {}; }
+QtControl::QtControl(const ControlSpec& c, const ControlContext& context)
+    : spec_(c),
+      context_(context),
+      text_(c.text),
+      panels_(c.panels.size()),
+      color_(c.color),
+      colorSet_(c.color != colors::Black),
+      enabled_(!(c.flags & Disabled)),
+      visible_(!(c.flags & Hidden)),
+      rect_(c.rect) {}
+
+bool QtControl::hasOwnFont() const {
+    const Font& f = spec_.font;
+    return !f.family.empty() || f.pixelSize > 0 || f.style != Regular;
+}
+
+QFont QtControl::font() const { return hasOwnFont() ? toQFont(spec_.font, context_.windowFont) : context_.windowFont; }
+
+void QtControl::build(QWidget* parent) {
+    if (widget_) return;
+    QWidget* w = makeWidget(parent);
+    widget_ = w;
+    w->setObjectName(qs(spec_.name));
+    w->setFocusPolicy(qtFocusPolicy(spec_));
+    setAccessibleReading(spec_);
+    if (hasOwnFont()) w->setFont(font());
+    if (!spec_.hint.empty()) w->setToolTip(qs(spec_.hint));
+    w->setGeometry(rect_.left, rect_.top, rect_.width, rect_.height);
+    if (colorSet_) setTextColor(w, textRole(), color_);
+    if (!enabled_) w->setEnabled(false);
+    if (!visible_) w->hide();
+}
+
+void QtControl::setText(std::string_view text) {
+    if (!showsText()) return;
+    text_ = std::string(text);
+    if (widget_) showText(qs(text));
+}
+
+std::string QtControl::text() const {
+    if (!showsText()) return {};
+    return widget_ ? str(shownText()) : text_;
+}
 
 void QtControl::setColor(Color color) {
     color_ = color;
-    setTextColor(widget_, textRole(), color);
+    colorSet_ = true;
+    if (widget_) setTextColor(widget_, textRole(), color);
 }
 
+void QtControl::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (widget_) widget_->setEnabled(enabled);
+}
+
+// Within a disabled panel, a control is disabled too.
+bool QtControl::isEnabled() const {
+    if (widget_) return widget_->isEnabled();
+    return enabled_ && (!context_.parent || context_.parent->isEnabled());
+}
+
+// Shown again, a control goes on top of those it overlaps.
 void QtControl::setVisible(bool visible) {
+    visible_ = visible;
+    if (!widget_) {
+        if (visible) context_.unbuilt.raised.push_back(this);
+        return;
+    }
     widget_->setVisible(visible);
     if (visible) widget_->raise();
 }
 
-void QtControl::replaceWidget(QWidget* w) {
-    QWidget* old = widget_;
-    w->setObjectName(old->objectName());
-    w->setAccessibleName(old->accessibleName());
-    w->setAccessibleDescription(old->accessibleDescription());
-    w->setToolTip(old->toolTip());
-    if (old->testAttribute(Qt::WA_SetFont)) w->setFont(old->font());
-    if (old->testAttribute(Qt::WA_SetPalette)) w->setPalette(old->palette());
-    if (old->testAttribute(Qt::WA_SetCursor)) w->setCursor(old->cursor());
-    w->setFocusPolicy(old->focusPolicy());
-    w->setGeometry(old->geometry());
-    w->setEnabled(!old->testAttribute(Qt::WA_ForceDisabled));
-    w->stackUnder(old);
-    QWidget::setTabOrder(old, w);
-    const bool focused = old->window()->focusWidget() == old;
-    widget_ = w;
-    w->setVisible(!old->isHidden());
-    delete old;
-    if (focused) w->setFocus(Qt::OtherFocusReason);
+bool QtControl::isVisible() const { return widget_ ? !widget_->isHidden() : visible_; }
+
+QString QtControl::heldPanel(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(panels_.size()) ? qs(panels_[panel]) : QString();
 }
 
-void QtControl::setPanelText(int, std::string_view) {}
-std::string QtControl::panelText(int) const { return {}; }
+void QtControl::setPanelText(int panel, std::string_view text) {
+    if (panel < 0 || panel >= static_cast<int>(panels_.size())) return;
+    panels_[panel] = std::string(text);
+    if (widget_) showPanelText(panel, qs(text));
+}
+
+std::string QtControl::panelText(int panel) const { return str(widget_ ? shownPanelText(panel) : heldPanel(panel)); }
+
+void QtControl::setFocus() {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    // As Qt does: a disabled widget takes no focus.
+    else if (isEnabled()) context_.unbuilt.focus = spec_.name;
+}
 
 Rect QtControl::geometry() const {
+    if (!widget_) return rect_;
     const QRect r = widget_->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-void QtControl::setGeometry(Rect r) { widget_->setGeometry(r.left, r.top, r.width, r.height); }
+void QtControl::setGeometry(Rect r) {
+    rect_ = r;
+    if (widget_) widget_->setGeometry(r.left, r.top, r.width, r.height);
+}
 
 Size QtControl::measureText(std::string_view text) const {
+    QWidget* w = widget_;
+    if (!w) {
+        QLabel*& measurer = context_.unbuilt.measurer;
+        if (!measurer) {
+            measurer = new QLabel(context_.unbuilt.client);
+            measurer->hide();
+        }
+        if (hasOwnFont()) measurer->setFont(font());
+        else measurer->setFont(QFont());
+        if (isLabel()) setUpLabel(*measurer, spec_, qs(text_));
+        else measurer->clear();
+        w = measurer;
+    }
     // A label's own size for its text takes its margins and indent into account.
-    if (auto* label = qobject_cast<QLabel*>(widget_); label && label->text() == qs(text)) {
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == qs(text)) {
         const QSize hint = label->sizeHint();
         return {hint.width(), hint.height()};
     }
-    const QSize size = widget_->fontMetrics().size(Qt::TextSingleLine, qs(text));
+    const QSize size = w->fontMetrics().size(Qt::TextSingleLine, qs(text));
     return {size.width(), size.height()};
 }
 
@@ -364,18 +408,11 @@ void QtControl::setAccessibleReading(const ControlSpec& c) {
     if (!reading.description.empty()) widget_->setAccessibleDescription(qs(reading.description));
 }
 
-void QtControl::applySpec(const ControlSpec& c, const ControlContext& context) {
-    QWidget* w = widget_;
-    w->setObjectName(qs(c.name));
-    w->setFocusPolicy(qtFocusPolicy(c));
-    setAccessibleReading(c);
-    if (!c.font.family.empty() || c.font.pixelSize > 0 || c.font.style != Regular)
-        w->setFont(toQFont(c.font, context.windowFont));
-    if (!c.hint.empty()) w->setToolTip(qs(c.hint));
-    setGeometry(placement(c, context.client));
-    if (c.color != colors::Black) setTextColor(w, textRole(), c.color);
-    if (c.flags & Disabled) w->setEnabled(false);
-    if (c.flags & Hidden) w->hide();
+void setUpLabel(QLabel& label, const ControlSpec& c, const QString& text) {
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(c.flags & WordWrap);
+    label.setAlignment((c.flags & Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label.setText(text);
 }
 
 std::unique_ptr<QtControl> createControl(const ControlSpec& c, const ControlContext& context) {
@@ -393,7 +430,7 @@ std::unique_ptr<QtControl> createControl(const ControlSpec& c, const ControlCont
         case Kind::AnimatedPicture: control = std::make_unique<AnimationControl>(c, context); break;
         case Kind::StatusBar: control = std::make_unique<StatusBarControl>(c, context); break;
     }
-    control->applySpec(c, context);
+    control->rect_ = control->placement(c, context.client);
     return control;
 }
 

@@ -158,11 +158,14 @@ FormImpl::FormImpl(const Backend& backend, Form& form) : backend_(backend), form
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(spec.client.width, spec.client.height);
     layout->addWidget(client_);
+    unbuilt_.client = client_;
     window_->setFixedSize(window_->sizeHint());
 
-    for (const ControlSpec& c : spec.controls)
-        controls_.emplace(c.name, createControl(c, {form, backend, parentFor(c), window_->font(), spec.client}));
-    setTabOrder();
+    for (const ControlSpec& c : spec.controls) {
+        auto parent = c.parent.empty() ? controls_.end() : controls_.find(c.parent);
+        const QtControl* panel = parent == controls_.end() ? nullptr : parent->second.get();
+        controls_.emplace(c.name, createControl(c, {form, unbuilt_, panel, window_->font(), spec.client}));
+    }
 }
 
 FormImpl::~FormImpl() { delete window_; }
@@ -176,7 +179,15 @@ ControlBackend& FormImpl::control(std::string_view name) {
 void FormImpl::build() {
     if (built_) return;
     built_ = true;
-    for (const auto& [name, control] : controls_) control->build();
+    for (const ControlSpec& c : form_.spec().controls) controls_.at(c.name)->build(parentFor(c));
+    for (QtControl* c : unbuilt_.raised) c->widget()->raise();
+    setTabOrder();
+    if (!unbuilt_.focus.empty()) controls_.at(unbuilt_.focus)->widget()->setFocus(Qt::OtherFocusReason);
+    if (blocked_) block(true);
+    unbuilt_.raised.clear();
+    unbuilt_.focus.clear();
+    delete unbuilt_.measurer;
+    unbuilt_.measurer = nullptr;
 }
 
 void FormImpl::show() {
@@ -232,7 +243,13 @@ void FormImpl::place(QMargins frame) {
     window_->setGeometry(r.left + frame.left(), r.top + frame.top(), window_->width(), window_->height());
 }
 
+void FormImpl::focusWindow() {
+    unbuilt_.focus.clear();
+    window_->setFocus(Qt::OtherFocusReason);
+}
+
 std::string FormImpl::focusedControl() const {
+    if (!built_) return unbuilt_.focus;
     const QWidget* focus = window_->focusWidget();
     if (!focus || focus == window_) return {};
     for (const auto& [name, control] : controls_)
@@ -247,12 +264,16 @@ void FormImpl::repaintNow() {
     x11::sync();
 }
 
-FormWidget* FormImpl::windowOf(Form& form) { return static_cast<FormImpl&>(form.backend()).window(); }
+FormWidget* FormImpl::windowOf(Form& form) {
+    auto& impl = static_cast<FormImpl&>(form.backend());
+    impl.build();
+    return impl.window();
+}
 
 QWidget* FormImpl::parentFor(const ControlSpec& c) const {
     if (c.parent.empty()) return client_;
     auto it = controls_.find(c.parent);
-    return it == controls_.end() ? client_ : it->second->widget();
+    return it == controls_.end() || !it->second->widget() ? client_ : it->second->widget();
 }
 
 // The form moves the focus itself; Qt's own chain follows it so that accessibility tools
@@ -269,6 +290,10 @@ void FormImpl::setTabOrder() {
 void FormImpl::setBlocked(bool blocked) {
     if (blocked == blocked_) return;
     blocked_ = blocked;
+    if (built_) block(blocked);
+}
+
+void FormImpl::block(bool blocked) {
     for (const auto& [name, control] : controls_) {
         QWidget* w = control->widget();
         if (blocked) {

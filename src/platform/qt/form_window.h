@@ -56,7 +56,7 @@ public:
     void setBlocked(bool blocked) override;
     void setOwner(Form* owner) override { owner_ = owner; }
     std::string focusedControl() const override;
-    void focusWindow() override { window_->setFocus(Qt::OtherFocusReason); }
+    void focusWindow() override;
     void bringToFront() override {
         build();
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
@@ -73,7 +73,7 @@ public:
     // The window system's window, made with the title bar's hints at its first use.
     QWindow* nativeWindow();
 
-    // The window of a form built on this backend.
+    // The window of a form built on this backend, its controls built.
     static FormWidget* windowOf(Form& form);
 
 private:
@@ -81,6 +81,8 @@ private:
     void place(QMargins frame);
     QWidget* parentFor(const ControlSpec& c) const;
     void setTabOrder();
+    // While blocked, the controls take no focus and show the plain arrow.
+    void block(bool blocked);
 
     const Backend& backend_;
     Form& form_;
@@ -89,6 +91,7 @@ private:
     bool hinted_ = false;
     bool built_ = false;
     QWidget* client_ = nullptr;
+    Unbuilt unbuilt_;
     std::map<std::string, std::unique_ptr<QtControl>, std::less<>> controls_;
     bool blocked_ = false;
     std::map<std::string, Qt::FocusPolicy, std::less<>> focusWhileFree_;  // while blocked

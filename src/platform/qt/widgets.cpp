@@ -40,6 +40,11 @@ QSize LinkLabel::minimumSizeHint() const {
     return withoutFocusPolicy(this, [this] { return QLabel::minimumSizeHint(); });
 }
 
+bool LinkLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) return withoutFocusPolicy(this, [this, event] { return QLabel::event(event); });
+    return QLabel::event(event);
+}
+
 // Past QLabel's own: that builds a rich-text control (and a document in Qt's default font) only
 // to draw the same plain text, which keys and screen readers reach through the form anyway.
 void LinkLabel::focusInEvent(QFocusEvent* event) {

@@ -27,6 +27,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // Polished as the plain text it is, for the same reason.
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
