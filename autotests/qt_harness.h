@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -106,6 +107,23 @@ protected:
 private:
     static inline QtMessageHandler previousHandler = nullptr;
 };
+
+// A menu's item texts and then their tooltips, each without the shortcut after a tab.
+inline QStringList menuTexts(const QMenu& menu) {
+    QStringList items, tips;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        items << action->text().section('\t', 0, 0).remove('&');
+        tips << action->toolTip().section('\t', 0, 0);
+    }
+    return items + tips;
+}
+
+// The texts that are not Russian: any with a Latin letter.
+inline QStringList latinTexts(const QStringList& texts) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    return texts.filter(latin);
+}
 
 // Whether the widget's text shows whole: nothing cut at the edges, no scrolling needed.
 inline bool textFits(QWidget* w, QString* why = nullptr) {

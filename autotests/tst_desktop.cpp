@@ -196,16 +196,9 @@ private slots:
             menu.reset(page->createStandardContextMenu(at));
         }
         QVERIFY(menu);
-        QStringList items;
-        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            const QString text = action->text().section('\t', 0, 0).remove('&');
-            items << text;
-            QVERIFY2(!text.contains(latin), qPrintable(text));
-            const QString tip = action->toolTip().section('\t', 0, 0);
-            QVERIFY2(!tip.contains(latin), qPrintable(tip));
-        }
+        const QStringList texts = menuTexts(*menu);
+        QVERIFY2(latinTexts(texts).isEmpty(), qPrintable(latinTexts(texts).join(" | ")));
+        const QStringList items = texts.mid(0, texts.size() / 2);
         QVERIFY2(items.size() >= 2, qPrintable(items.join(" | ")));
         if (where == "link") QVERIFY2(items.contains(QStringLiteral("Скопировать адрес ссылки")), qPrintable(items.join(" | ")));
     }

@@ -51,6 +51,11 @@ inline QIcon icon(const std::string& name) {
     return icon;
 }
 
+// Qt's own texts (right-click menus, standard actions) in the program's one language. Loaded
+// once a window is on screen, or before a window that may show them opens, whichever comes
+// first: the main window shows none, and its first paint need not wait for them.
+void loadQtTexts();
+
 // Painted, a strip at a time, into a small picture nobody sees: its widgets polished and laid
 // out, its texts shaped and its glyphs drawn once. The window stays as it was.
 inline void renderOffScreen(QWidget& window) {

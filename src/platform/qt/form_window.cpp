@@ -61,9 +61,14 @@ bool FormWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool FormWidget::anyOnScreen() {
+    return std::any_of(formWidgets().begin(), formWidgets().end(), [](const FormWidget* w) { return w->onScreen_; });
+}
+
 void FormWidget::prepareNext() {
     // A turn left over from windows since gone waits for one of these to be on screen.
-    if (std::none_of(formWidgets().begin(), formWidgets().end(), [](const FormWidget* w) { return w->onScreen_; })) return;
+    if (!anyOnScreen()) return;
+    loadQtTexts();
     for (FormWidget* w : formWidgets()) {
         if (w->prepared_ || w->isVisible() || w->windowType() == Qt::SplashScreen) continue;
         w->prepared_ = true;
@@ -191,6 +196,7 @@ void FormImpl::build() {
 }
 
 void FormImpl::show() {
+    if (FormWidget::anyOnScreen()) loadQtTexts();
     build();
     const Border border = form_.spec().border;
     QWindow* handle = nativeWindow();

@@ -27,6 +27,8 @@ public:
     bool placed = false;
     // Joins the idle turns below, after the windows: work for idle time, run once.
     static void whenIdle(std::function<void()> work);
+    // One of the program's windows has been painted on screen, a splash aside.
+    static bool anyOnScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

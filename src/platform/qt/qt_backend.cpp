@@ -32,15 +32,13 @@ namespace platform::qt {
 struct QtBackend::Private : QObject {
     int& argc;
     QApplication app;
-    // Qt's own texts (context menus, standard actions) in the program's one language, whatever
-    // the desktop's; from Qt's translations as the system installed them.
+    // Whatever the desktop's language; from Qt's translations as the system installed them.
     QTranslator qtTexts;
+    bool qtTextsLoaded = false;
     bool looping = false;
-    Private(int& c, char** argv) : argc(c), app(c, argv) {
-        if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(&qtTexts);
-    }
+    static inline Private* current = nullptr;
+    Private(int& c, char** argv) : argc(c), app(c, argv) { current = this; }
+    ~Private() override { current = nullptr; }
 
     // Every input event passes here first: a blocked window's is swallowed, so that the
     // window keeps its normal look (a disabled widget would paint grey), and a form's keys go
@@ -163,6 +161,16 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+void loadQtTexts() {
+    QtBackend::Private* d = QtBackend::Private::current;
+    if (!d || d->qtTextsLoaded) return;
+    d->qtTextsLoaded = true;
+    // The widgets' catalogue alone: "qt" would bring in those of modules the program never uses.
+    if (d->qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&d->qtTexts);
 }
 
 QtBackend::QtBackend(int& argc, char** argv) : d(std::make_unique<Private>(argc, argv)) {

@@ -81,6 +81,8 @@ protected:
 class QtHelpWindow : public HelpWindow {
 public:
     QtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) : events_(events) {
+        // The page's right-click menu is Qt's.
+        loadQtTexts();
         // No parent: the window outlives a hidden main window and belongs to no modal chain,
         // so an open test never blocks it.
         window_ = new QWidget(nullptr, Qt::Window);
