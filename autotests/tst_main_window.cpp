@@ -114,6 +114,9 @@ private slots:
     // What a window's controls are told before its widgets exist is what they show once built,
     // and what they answer meanwhile: most windows are built only when first opened.
     void controlsOfAWindowNotYetBuiltShowWhatTheyWereTold() {
+        // No window on screen: none is made ready meanwhile.
+        program_.reset();
+        program_ = std::make_unique<app::Program>(backend_);
         platform::Form* form = nullptr;
         for (const auto& f : application().forms())
             if (f->name() == "Form2") form = f.get();
@@ -144,6 +147,17 @@ private slots:
         QCOMPARE(top->findChildren<QPushButton*>().size(), qsizetype(7));
         for (QLabel* label : child("Form2", "client")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!label->objectName().isEmpty(), "an unnamed label in the window");
+
+        // Shown again before it is built, a control lies above the ones it covers, as it
+        // would if it were shown again later.
+        using namespace platform;
+        Form overlap(application(), FormSpec{.name = "Overlap", .client = {100, 60},
+                                             .controls = {{.kind = Kind::Panel, .name = "Under", .rect = {0, 0, 100, 60}},
+                                                          {.kind = Kind::Panel, .name = "Over", .rect = {0, 0, 100, 60}}}});
+        overlap.control("Under").hide();
+        overlap.control("Under").show();
+        QWidget* client = platform::qt::FormImpl::windowOf(overlap)->findChild<QWidget*>(QStringLiteral("client"));
+        QCOMPARE(client->childAt(50, 30), client->findChild<QWidget*>(QStringLiteral("Under")));
     }
 
     // A link draws its plain text itself, shown, measured or focused: a text control behind it

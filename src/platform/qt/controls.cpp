@@ -340,7 +340,10 @@ bool QtControl::isEnabled() const {
 void QtControl::setVisible(bool visible) {
     visible_ = visible;
     if (!widget_) {
-        if (visible) context_.unbuilt.raised.push_back(this);
+        if (visible) {
+            std::erase(context_.unbuilt.raised, this);
+            context_.unbuilt.raised.push_back(this);
+        }
         return;
     }
     widget_->setVisible(visible);
