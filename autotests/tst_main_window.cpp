@@ -151,7 +151,7 @@ private slots:
         // Shown again before it is built, a control lies above the ones it covers, as it
         // would if it were shown again later.
         using namespace platform;
-        Form overlap(application(), FormSpec{.name = "Overlap", .client = {100, 60},
+        Form overlap(application(), FormSpec{.name = "Overlap", .caption = "Overlap", .client = {100, 60},
                                              .controls = {{.kind = Kind::Panel, .name = "Under", .rect = {0, 0, 100, 60}},
                                                           {.kind = Kind::Panel, .name = "Over", .rect = {0, 0, 100, 60}}}});
         overlap.control("Under").hide();

@@ -291,7 +291,11 @@ bool QtControl::hasOwnFont() const {
     return !f.family.empty() || f.pixelSize > 0 || f.style != Regular;
 }
 
-QFont QtControl::font() const { return hasOwnFont() ? toQFont(spec_.font, context_.windowFont) : context_.windowFont; }
+// As Qt resolves it: a control's own font on what its panel or its window shows.
+QFont QtControl::font() const {
+    const QFont inherited = context_.parent ? context_.parent->font() : context_.windowFont;
+    return hasOwnFont() ? toQFont(spec_.font, inherited) : inherited;
+}
 
 void QtControl::build(QWidget* parent) {
     if (widget_) return;
@@ -300,7 +304,7 @@ void QtControl::build(QWidget* parent) {
     w->setObjectName(qs(spec_.name));
     w->setFocusPolicy(qtFocusPolicy(spec_));
     setAccessibleReading(spec_);
-    if (hasOwnFont()) w->setFont(font());
+    if (hasOwnFont()) w->setFont(toQFont(spec_.font, context_.windowFont));
     if (!spec_.hint.empty()) w->setToolTip(qs(spec_.hint));
     w->setGeometry(rect_.left, rect_.top, rect_.width, rect_.height);
     if (colorSet_) setTextColor(w, textRole(), color_);
@@ -389,8 +393,7 @@ Size QtControl::measureText(std::string_view text) const {
             measurer = new QLabel(context_.unbuilt.client);
             measurer->hide();
         }
-        if (hasOwnFont()) measurer->setFont(font());
-        else measurer->setFont(QFont());
+        measurer->setFont(font());
         if (isLabel()) setUpLabel(*measurer, spec_, qs(text_));
         else measurer->clear();
         w = measurer;
