@@ -36,9 +36,10 @@ FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t max
 struct FileStamp {
     std::uintmax_t size = 0;
     std::int64_t changed = 0;  // in the system's own units, only to compare
-    // Changed in the last few seconds: the system's clock for file times moves in steps (a
+    // Changed in the last RecentSeconds: the system's clock for file times moves in steps (a
     // jiffy, two seconds on FAT), so a change within the same step would leave the stamp as it
     // is. Such a stamp says nothing about the next change.
+    static constexpr std::int64_t RecentSeconds = 3;
     bool recent = false;
     bool operator==(const FileStamp& other) const { return size == other.size && changed == other.changed; }
 };

@@ -100,13 +100,12 @@ FileContents readSmallFile(const std::filesystem::path& path, std::uintmax_t max
 }
 
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
-    constexpr std::int64_t recentSeconds = 3;
 #ifdef _WIN32
     struct _stat info {};
     if (::_wstat(path.c_str(), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
     const std::int64_t changed = info.st_mtime;
     return FileStamp{static_cast<std::uintmax_t>(info.st_size), changed,
-                     std::int64_t{std::time(nullptr)} - changed < recentSeconds};
+                     std::int64_t{std::time(nullptr)} - changed < FileStamp::RecentSeconds};
 #else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -114,7 +113,7 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     return FileStamp{static_cast<std::uintmax_t>(info.st_size),
                      std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
-                     std::int64_t{now.tv_sec} - std::int64_t{info.st_mtim.tv_sec} < recentSeconds};
+                     std::int64_t{now.tv_sec} - std::int64_t{info.st_mtim.tv_sec} < FileStamp::RecentSeconds};
 #endif
 }
 

@@ -67,7 +67,7 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
     };
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    constexpr std::int64_t recentTicks = 3 * 10'000'000;  // of 100 ns
+    constexpr std::int64_t recentTicks = FileStamp::RecentSeconds * 10'000'000;  // of 100 ns
     const std::int64_t changed = ticks(data.ftLastWriteTime);
     return FileStamp{(std::uintmax_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, changed,
                      ticks(now) - changed < recentTicks};
