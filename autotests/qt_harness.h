@@ -108,15 +108,19 @@ private:
     static inline QtMessageHandler previousHandler = nullptr;
 };
 
-// A menu's item texts and then their tooltips, each without the shortcut after a tab.
-inline QStringList menuTexts(const QMenu& menu) {
+// What a menu shows: its items' texts and their tooltips, each without the shortcut after a tab.
+struct MenuTexts {
     QStringList items, tips;
+    QStringList all() const { return items + tips; }
+};
+inline MenuTexts menuTexts(const QMenu& menu) {
+    MenuTexts texts;
     for (QAction* action : menu.actions()) {
         if (action->isSeparator()) continue;
-        items << action->text().section('\t', 0, 0).remove('&');
-        tips << action->toolTip().section('\t', 0, 0);
+        texts.items << action->text().section('\t', 0, 0).remove('&');
+        texts.tips << action->toolTip().section('\t', 0, 0);
     }
-    return items + tips;
+    return texts;
 }
 
 // The texts that are not Russian: any with a Latin letter.

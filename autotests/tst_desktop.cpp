@@ -196,9 +196,9 @@ private slots:
             menu.reset(page->createStandardContextMenu(at));
         }
         QVERIFY(menu);
-        const QStringList texts = menuTexts(*menu);
-        QVERIFY2(latinTexts(texts).isEmpty(), qPrintable(latinTexts(texts).join(" | ")));
-        const QStringList items = texts.mid(0, texts.size() / 2);
+        const MenuTexts texts = menuTexts(*menu);
+        QVERIFY2(latinTexts(texts.all()).isEmpty(), qPrintable(latinTexts(texts.all()).join(" | ")));
+        const QStringList& items = texts.items;
         QVERIFY2(items.size() >= 2, qPrintable(items.join(" | ")));
         if (where == "link") QVERIFY2(items.contains(QStringLiteral("Скопировать адрес ссылки")), qPrintable(items.join(" | ")));
     }

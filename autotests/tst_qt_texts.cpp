@@ -56,7 +56,7 @@ private slots:
 
 private:
     static void checkRussian(const QMenu& menu) {
-        const QStringList texts = menuTexts(menu);
+        const QStringList texts = menuTexts(menu).all();
         QVERIFY2(texts.contains(QStringLiteral("Копировать")) || texts.contains(QStringLiteral("Скопировать")),
                  qPrintable(texts.join(" | ")));
         QVERIFY2(latinTexts(texts).isEmpty(), qPrintable(latinTexts(texts).join(" | ")));
