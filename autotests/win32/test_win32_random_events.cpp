@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -200,6 +201,7 @@ private:
     void start() {
         screen_.reset();
         program_.reset();
+        const auto began = backend_->now();
         program_ = std::make_unique<app::Program>(*backend_);
         // As the program's run does, without handing the thread to the event loop.
         program_->application().mainForm()->show();
@@ -207,7 +209,8 @@ private:
         screen_ = std::make_unique<Win32Screen>(*program_);
         model_ = Model{};
         shownAt_.clear();
-        noteShownWindows();
+        wasShown_.clear();
+        EXPECT_EQ(noteShownWindows(began), "") << "seed " << seed_ << ", start " << runs_ + 1;
         ++runs_;
     }
 
@@ -266,7 +269,9 @@ private:
 
     DWORD sinceShown(const char* form) const {
         auto it = shownAt_.find(form);
-        return it == shownAt_.end() ? INFINITE : GetTickCount() - it->second;
+        if (it == shownAt_.end()) return INFINITE;
+        return static_cast<DWORD>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(backend_->now() - it->second).count());
     }
     bool justShown(const char* form) const {
         const DWORD since = sinceShown(form);
@@ -283,13 +288,26 @@ private:
         }
     }
 
-    // When each window last began to take input: shown, or freed from the modal one above it.
-    void noteShownWindows() {
+    // When each window last began to take input (shown, or freed from the modal one above it),
+    // by the program's own stamp: on a loaded machine the window may have taken input for the
+    // whole double-click interval before this side gets to look. The stamp must fall within the
+    // action that began it, and stay while the window goes on taking input; else the
+    // differences.
+    std::string noteShownWindows(std::chrono::steady_clock::time_point actionBegan) {
+        std::string out;
         for (const char* form : FormNames) {
             const bool shown = model_.takesInput(form);
-            if (shown && !wasShown_[form]) shownAt_[form] = GetTickCount();
+            const auto since = screen_->formObject(form).takesInputSince();
+            if (shown && !wasShown_[form]) {
+                if (since < actionBegan) out += std::string(form) + " began to take input with no new stamp\n";
+                shownAt_[form] = since;
+            } else if (shown && since != shownAt_[form]) {
+                out += std::string(form) + " was stamped anew while it went on taking input\n";
+                shownAt_[form] = since;
+            }
             wasShown_[form] = shown;
         }
+        return out;
     }
 
     // The user brings a minimised window back before acting on it, and activates it before
@@ -435,14 +453,15 @@ private:
         Step noted = s;
         noted.soon = pressTooSoon;
         history_[step_ % history_.size()] = {noted, expected};
+        const auto began = backend_->now();
         deliver(s);
         const bool lateToTell = pressTooSoon && sinceShown(s.action.form) >= GetDoubleClickTime();
-        noteShownWindows();
+        const std::string stamps = noteShownWindows(began);
         // Link colours follow the pointer, which Wine moves on its own; hovering is the
         // recording layer's to check.
         const auto differences = [&](Model& model) {
             std::string diff = model.verify(*screen_, false);
-            diff += trapsOf(s);
+            diff += trapsOf(s) + stamps;
             if (backend_->urls != model.urls)
                 diff += "opened " + join(backend_->urls) + " instead of " + join(model.urls) + "\n";
             return diff;
@@ -516,7 +535,7 @@ private:
     std::unique_ptr<app::Program> program_;
     std::unique_ptr<Win32Screen> screen_;
     Model model_;
-    std::map<std::string, DWORD> shownAt_;
+    std::map<std::string, std::chrono::steady_clock::time_point> shownAt_;
     std::map<std::string, bool> wasShown_;
     std::vector<Step> candidates_;
     std::vector<double> weights_;

@@ -51,6 +51,8 @@ public:
     // modal window above it, is the second half of a double click meant for the window that
     // was there before: refused for one double-click interval.
     bool acceptsMousePress(std::chrono::milliseconds doubleClickInterval) const;
+    // When the window last began to take input, by the backend's clock.
+    std::chrono::steady_clock::time_point takesInputSince() const { return takesInputSince_; }
     void repaintNow();
 
     // The window this one belongs to: the main window, for every window made after it. An owned
