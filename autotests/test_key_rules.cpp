@@ -32,7 +32,9 @@ class KeyOnFocus : public ProgramTest, public ::testing::WithParamInterface<KeyC
 
 TEST_P(KeyOnFocus, actsOnWhatHasTheFocus) {
     const KeyCase& c = GetParam();
-    if (c.open) ASSERT_TRUE(c.open[0] == 'N' ? rec.chooseMenu("Form1", c.open) : rec.click("Form1", c.open));
+    if (c.open) {
+        ASSERT_TRUE(c.open[0] == 'N' ? rec.chooseMenu("Form1", c.open) : rec.click("Form1", c.open));
+    }
     for (int i = 0; i < std::abs(c.tabs); ++i) ASSERT_TRUE(rec.pressTab(c.window, c.tabs < 0));
     rec.clearLog();
     EXPECT_TRUE(rec.pressKey(c.window, c.key));

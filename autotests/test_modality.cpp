@@ -105,7 +105,9 @@ TEST_P(DoubleClickAcrossWindows, theSecondPressLandsOnNothing) {
     EXPECT_EQ(stateOf("Form2").QuestionNo, state.QuestionNo);
     rec.advanceClock(500ms);
     EXPECT_TRUE(press(c.second));
-    if (c.urlPath) EXPECT_EQ(rec.urls(), std::vector<std::string>{home() + c.urlPath});
+    if (c.urlPath) {
+        EXPECT_EQ(rec.urls(), std::vector<std::string>{home() + c.urlPath});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,8 +141,12 @@ class TaskbarEntry : public ProgramTest, public ::testing::WithParamInterface<Ta
 
 TEST_P(TaskbarEntry, isTheOneWindowThatStandsForTheProgram) {
     const TaskbarCase& c = GetParam();
-    if (c.button) ASSERT_TRUE(rec.click("Form1", c.button));
-    if (c.menuItem) ASSERT_TRUE(rec.chooseMenu("Form1", c.menuItem));
+    if (c.button) {
+        ASSERT_TRUE(rec.click("Form1", c.button));
+    }
+    if (c.menuItem) {
+        ASSERT_TRUE(rec.chooseMenu("Form1", c.menuItem));
+    }
     std::vector<std::string> entries;
     for (const auto& form : program->application().forms())
         if (form->isVisible() && form->standsOnTheTaskbar()) entries.push_back(form->name());

@@ -45,7 +45,8 @@ TForm2::TForm2(Application& app)
                         {.questionCount = static_cast<int>(love_test::Statements.size()),
                          .questionPrefix = love_test::QuestionPrefix,
                          .answers = love_test::AnswerButtons,
-                         .roles = love_test::RoleButtons}) {
+                         .roles = love_test::RoleButtons,
+                         .bands = {}}) {
     FormCreate();
 }
 
