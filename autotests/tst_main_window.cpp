@@ -158,6 +158,21 @@ private slots:
         overlap.control("Under").show();
         QWidget* client = platform::qt::FormImpl::windowOf(overlap)->findChild<QWidget*>(QStringLiteral("client"));
         QCOMPARE(client->childAt(50, 30), client->findChild<QWidget*>(QStringLiteral("Under")));
+
+        // Measured before it is built, a text in a font of its own, within a panel with another,
+        // takes the size it has once built: the font the label gets is made from the window's.
+        Form fonts(application(),
+                   FormSpec{.name = "Fonts", .caption = "Fonts", .client = {300, 100},
+                            .controls = {{.kind = Kind::Panel, .name = "Big", .rect = {0, 0, 300, 100},
+                                          .font = {{}, 24}},
+                                         {.kind = Kind::Label, .name = "Bold", .rect = {4, 4, 200, 40},
+                                          .font = {{}, 0, Bold}, .text = "Вопрос", .parent = "Big"}}});
+        auto& bold = fonts.backend().control("Bold");
+        const platform::Size unbuilt = bold.measureText("Вопрос");
+        platform::qt::FormImpl::windowOf(fonts);
+        const platform::Size built = bold.measureText("Вопрос");
+        QCOMPARE(unbuilt.width, built.width);
+        QCOMPARE(unbuilt.height, built.height);
     }
 
     // A link draws its plain text itself, shown, measured or focused: a text control behind it

@@ -291,10 +291,11 @@ bool QtControl::hasOwnFont() const {
     return !f.family.empty() || f.pixelSize > 0 || f.style != Regular;
 }
 
-// As Qt resolves it: a control's own font on what its panel or its window shows.
+// As Qt resolves the font build() sets: the control's own, made from the window's, over what its
+// panel or its window shows.
 QFont QtControl::font() const {
     const QFont inherited = context_.parent ? context_.parent->font() : context_.windowFont;
-    return hasOwnFont() ? toQFont(spec_.font, inherited) : inherited;
+    return hasOwnFont() ? toQFont(spec_.font, context_.windowFont).resolve(inherited) : inherited;
 }
 
 void QtControl::build(QWidget* parent) {
