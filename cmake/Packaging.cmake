@@ -44,7 +44,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # never installed itself.
     add_executable(ladoris_check_installed EXCLUDE_FROM_ALL
         ${PROJECT_SOURCE_DIR}/autotests/installed/check_installed.cpp
-        ${PROJECT_SOURCE_DIR}/autotests/qt_harness.h)
+        ${PROJECT_SOURCE_DIR}/autotests/qt/qt_harness.h)
     set_target_properties(ladoris_check_installed PROPERTIES AUTOMOC ON)
     target_include_directories(ladoris_check_installed PRIVATE ${PROJECT_SOURCE_DIR}/autotests)
     target_link_libraries(ladoris_check_installed PRIVATE ladoris_app ladoris_platform_qt Qt6::Widgets Qt6::Test)

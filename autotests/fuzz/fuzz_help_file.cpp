@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "help_promises.h"
+#include "shared/help_promises.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string broken = helppromises::brokenPromise(std::string_view(reinterpret_cast<const char*>(data), size));

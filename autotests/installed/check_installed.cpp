@@ -10,7 +10,7 @@
 
 #include "app/splash.h"
 #include "app/startup.h"
-#include "qt_harness.h"
+#include "qt/qt_harness.h"
 
 using namespace harness;
 

@@ -5,7 +5,7 @@ check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/{app,help,questionnaires,platform/qt,platform/win32,platform/recording}
-printf '#include "platform/form.h"\n#include "help/help_viewer.h"\n#include "questionnaires/love_test.h"\n' >"$tree/app/ok.cpp"
+printf '#include "platform/form.h"\n#include "help/help_viewer.h"\n#include "questionnaires/love/love_quiz.h"\n' >"$tree/app/ok.cpp"
 printf '#include <QWidget>\n' >"$tree/help/qt_in_help.cpp"
 printf '#include "app/main_window.h"\n' >"$tree/platform/form_knows_app.h"
 printf '#include "app/main_window.h"\n' >"$tree/questionnaires/reaches_app.cpp"

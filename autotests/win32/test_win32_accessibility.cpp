@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "questionnaires/love_test_content.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/love/love_content.h"
+#include "questionnaires/sex/sex_content.h"
 #include "win32_harness.h"
 
 namespace {
@@ -224,11 +224,11 @@ TEST_F(Reader, sexTestReadsQuestionOptionsPanelsAndResult) {
     click("Form1", "Button2");
     const Read question = readControl("Form3", "Memo1");
     EXPECT_EQ(question.name, "Вопрос");
-    EXPECT_EQ(question.value, sex_test::Questions[0].text);
+    EXPECT_EQ(question.value, sex_quiz::Questions[0].text);
     const Read row = readControl("Form3", "Memo2");
     EXPECT_EQ(row.role, ROLE_SYSTEM_TEXT);
     EXPECT_EQ(row.name, "Текст варианта А");
-    EXPECT_EQ(row.value, sex_test::Questions[0].options[0].text);
+    EXPECT_EQ(row.value, sex_quiz::Questions[0].options[0].text);
     const Read button = readControl("Form3", "Button1");
     EXPECT_EQ(button.role, ROLE_SYSTEM_PUSHBUTTON);
     EXPECT_EQ(button.name, "Вариант А");
@@ -243,7 +243,7 @@ TEST_F(Reader, sexTestReadsQuestionOptionsPanelsAndResult) {
     EXPECT_EQ(readPanel("Form3", 1).name, "Вы отвечаете на вопрос № 2");
     EXPECT_EQ(readPanel("Form3", 2).name, "Очки: 0");
     EXPECT_EQ(readPanel("Form3", 2).description, "Очки");
-    EXPECT_EQ(readControl("Form3", "Memo1").value, sex_test::Questions[1].text);
+    EXPECT_EQ(readControl("Form3", "Memo1").value, sex_quiz::Questions[1].text);
 
     for (int i = 1; i < 22; ++i) click("Form3", "Button1");
     const Read result = readControl("Form3", "Result");
@@ -259,7 +259,7 @@ TEST_F(Reader, loveTestNamesTheStatementAndTheExplanation) {
     click("Form1", "Button1");
     const Read statement = readControl("Form2", "Memo1");
     EXPECT_EQ(statement.name, "Утверждение");
-    EXPECT_EQ(statement.value, love_test::Statements[0]);
+    EXPECT_EQ(statement.value, love_quiz::Statements[0]);
     EXPECT_EQ(readControl("Form2", "Memo2").name, "Пояснение");
 }
 
@@ -354,7 +354,7 @@ TEST_F(ReaderOfTheRunningProgram, readsTheButtonsQuestionAndPanels) {
     AccessiblePtr question = accessibleOf(child(test, "Memo1"));
     ASSERT_TRUE(question);
     EXPECT_EQ(read(question.get()).name, "Вопрос");
-    EXPECT_EQ(read(question.get()).value, sex_test::Questions[0].text);
+    EXPECT_EQ(read(question.get()).value, sex_quiz::Questions[0].text);
     AccessiblePtr bar = accessibleOf(child(test, "StatusBar1"));
     ASSERT_TRUE(bar);
     const Read counter = read(bar.get(), 2);

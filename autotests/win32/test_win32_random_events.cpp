@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "questionnaires/questionnaire.h"
-#include "user_model.h"
+#include "shared/user_model.h"
 #include "win32_harness.h"
 
 namespace {

@@ -30,9 +30,9 @@
 #include "help/help_viewer.h"
 #include "platform/rules.h"
 #include "platform/win32/win32_backend.h"
-#include "questionnaires/drive_test_content.h"
-#include "questionnaires/love_test_content.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/drive/drive_content.h"
+#include "questionnaires/love/love_content.h"
+#include "questionnaires/sex/sex_content.h"
 #include "settings/settings.h"
 #include "win32_harness.h"
 
@@ -370,13 +370,13 @@ TEST_F(WindowsTest, loveTestRunsFromFirstStatementToTheKey) {
     EXPECT_FALSE(visible(main));
     ASSERT_TRUE(visible(test));
     EXPECT_TRUE(enabled(test));
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[0]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::Statements[0]);
     EXPECT_EQ(panel("Form2", 0), "Всего вопросов: 14");
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 1");
     EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 0));
 
     click("Form2", "Button2");
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[1]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::Statements[1]);
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 2");
     EXPECT_EQ(panel("Form2", 2), "Очки: 0");
     for (int i = 1; i < 14; ++i) click("Form2", "Button1");
@@ -385,9 +385,9 @@ TEST_F(WindowsTest, loveTestRunsFromFirstStatementToTheKey) {
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 14");
     EXPECT_EQ(panel("Form2", 2), "Очки: 55");
     for (const char* button : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_FALSE(enabled(control("Form2", button)));
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::ClosingLine);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::ClosingLine);
     EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form2", "Memo2")), love_test::Key);
+    EXPECT_EQ(text(control("Form2", "Memo2")), love_quiz::Key);
 
     click("Form2", "Button1");
     EXPECT_EQ(panel("Form2", 2), "Очки: 55") << "a disabled answer button answers nothing";
@@ -402,7 +402,7 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     click("Form1", "Button2");
     ASSERT_TRUE(visible(form("Form3")));
     EXPECT_FALSE(visible(main));
-    const sex_test::Question& first = sex_test::Questions[0];
+    const sex_quiz::Question& first = sex_quiz::Questions[0];
     EXPECT_EQ(text(control("Form3", "Memo1")), first.text);
     for (int i = 0; i < 10; ++i) {
         const std::string row = "Memo" + std::to_string(i + 2);
@@ -417,7 +417,7 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     for (int q = 0; q < 20; ++q) {
         const int picks = q == 2 ? 3 : 1;
         for (int p = 0; p < picks; ++p) {
-            total += sex_test::Questions[static_cast<size_t>(q)].options[0].points;
+            total += sex_quiz::Questions[static_cast<size_t>(q)].options[0].points;
             click("Form3", "Button1");
         }
         if (q == 2) {
@@ -430,9 +430,9 @@ TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
     EXPECT_TRUE(visible(control("Form3", "Panel1")));
     EXPECT_TRUE(visible(result));
     const size_t band = total >= 77 ? 2 : total >= 51 ? 1 : 0;
-    EXPECT_EQ(text(result), sex_test::Bands[band].text);
+    EXPECT_EQ(text(result), sex_quiz::Bands[band].text);
     EXPECT_EQ(textColor(result), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form3", "Memo1")), sex_test::ClosingLine);
+    EXPECT_EQ(text(control("Form3", "Memo1")), sex_quiz::ClosingLine);
     EXPECT_FALSE(enabled(control("Form3", "Button1")));
 
     click("Form3", "Button13");  // "Пройти заново"
@@ -446,15 +446,15 @@ TEST_F(WindowsTest, driveTestRunsToItsBandText) {
     ASSERT_TRUE(visible(form("Form4")));
     EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  1");
     int total = 0;
-    for (const drive_test::Question& q : drive_test::Questions) {
+    for (const drive_quiz::Question& q : drive_quiz::Questions) {
         EXPECT_EQ(text(control("Form4", "Memo1")), q.text);
-        total += q.pointFor == drive_test::Reply::Yes ? 1 : 0;
+        total += q.pointFor == drive_quiz::Reply::Yes ? 1 : 0;
         click("Form4", "Button1");  // "Да"
     }
     EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  23");
     EXPECT_EQ(panel("Form4", 2), "Очки: " + std::to_string(total));
     const size_t band = total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0;
-    EXPECT_EQ(text(control("Form4", "Memo1")), drive_test::Bands[band].text);
+    EXPECT_EQ(text(control("Form4", "Memo1")), drive_quiz::Bands[band].text);
     EXPECT_FALSE(enabled(control("Form4", "Button1")));
     EXPECT_FALSE(enabled(control("Form4", "Button2")));
 }
@@ -473,7 +473,7 @@ TEST_F(WindowsTest, closeBoxHidesTheTestAndBringsTheMainWindowBack) {
 
     click("Form1", "Button1");
     EXPECT_TRUE(visible(test));
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_test::Statements[0]);
+    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::Statements[0]);
     EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 1");
 }
 

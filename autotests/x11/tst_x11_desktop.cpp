@@ -18,7 +18,7 @@
 
 #include "app/main_window.h"
 #include "platform/rules.h"
-#include "qt_harness.h"
+#include "qt/qt_harness.h"
 
 using namespace harness;
 

@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "help/help_viewer.h"
-#include "questionnaires/drive_test.h"
-#include "questionnaires/love_test.h"
-#include "questionnaires/sex_test.h"
+#include "questionnaires/drive/drive_quiz.h"
+#include "questionnaires/love/love_quiz.h"
+#include "questionnaires/sex/sex_quiz.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
-#include "questionnaires/sex_test.h"
+#include "questionnaires/sex/sex_quiz.h"
 
 #include <string>
 
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/sex/sex_content.h"
 
 namespace questionnaires {
 
@@ -10,7 +10,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int OptionCount = static_cast<int>(sex_test::AnswerButtons.size());
+constexpr int OptionCount = static_cast<int>(sex_quiz::AnswerButtons.size());
 
 std::string optionRow(int option) { return "Memo" + std::to_string(option + 2); }
 
@@ -32,16 +32,16 @@ FormSpec layout() {
     for (int i = 0; i < OptionCount; ++i) {
         const int top = 120 + 32 * i;
         controls.push_back({.kind = Kind::Label, .name = "Label" + std::to_string(i + 2), .rect = {32, top, 13, 16},
-                            .font = sans13, .text = std::string(sex_test::Letters[i]) + ")"});
+                            .font = sans13, .text = std::string(sex_quiz::Letters[i]) + ")"});
         controls.push_back({.kind = Kind::OptionRow, .name = optionRow(i), .rect = {56, top, 369, 25},
                             .font = {"Arial", 12}, .flags = NoTabStop,
-                            .accessibleName = "Текст варианта " + std::string(sex_test::Letters[i])});
+                            .accessibleName = "Текст варианта " + std::string(sex_quiz::Letters[i])});
     }
     // The answer buttons come first in the tab order. The first three are a little wider.
     for (int i = 0; i < OptionCount; ++i) {
         const Rect rect = i < 3 ? Rect{430, 120 + 32 * i, 67, 25} : Rect{432, 120 + 32 * i, 65, 25};
-        controls.push_back({.kind = Kind::Button, .name = std::string(sex_test::AnswerButtons[i].control), .rect = rect,
-                            .text = "Вариант " + std::string(sex_test::Letters[i]), .flags = i < 3 ? NoFlags : Disabled});
+        controls.push_back({.kind = Kind::Button, .name = std::string(sex_quiz::AnswerButtons[i].control), .rect = rect,
+                            .text = "Вариант " + std::string(sex_quiz::Letters[i]), .flags = i < 3 ? NoFlags : Disabled});
     }
     controls.insert(controls.end(), {
         {.kind = Kind::Button, .name = "Button4", .rect = {31, 456, 98, 25}, .text = "Выход из теста"},
@@ -59,17 +59,17 @@ FormSpec layout() {
     return spec;
 }
 
-const sex_test::Question& question(int questionNo) { return sex_test::Questions.at(questionNo - 1); }
+const sex_quiz::Question& question(int questionNo) { return sex_quiz::Questions.at(questionNo - 1); }
 
 }  // namespace
 
 TForm3::TForm3(Application& app)
     : QuestionnaireForm(app, layout(),
-                        {.questionCount = static_cast<int>(sex_test::Questions.size()),
-                         .questionPrefix = sex_test::QuestionPrefix,
-                         .answers = sex_test::AnswerButtons,
-                         .roles = sex_test::RoleButtons,
-                         .bands = sex_test::Bands}) {
+                        {.questionCount = static_cast<int>(sex_quiz::Questions.size()),
+                         .questionPrefix = sex_quiz::QuestionPrefix,
+                         .answers = sex_quiz::AnswerButtons,
+                         .roles = sex_quiz::RoleButtons,
+                         .bands = sex_quiz::Bands}) {
     FormCreate();
 }
 
@@ -78,7 +78,7 @@ TForm3::TForm3(Application& app)
 void TForm3::Q(int questionNo) {
     state_.QuestionNo = questionNo;
     if (questionNo == SecondPick || questionNo == ThirdPick) return;
-    const sex_test::Question& q = question(questionNo);
+    const sex_quiz::Question& q = question(questionNo);
     const int before = questionNo > 1 ? question(questionNo - 1).optionCount : q.optionCount;
     for (int i = before; i < q.optionCount; ++i) enableButton(answerButton(i + 1), true);
     for (int i = q.optionCount; i < before; ++i) {
@@ -91,8 +91,8 @@ void TForm3::Q(int questionNo) {
 
 int TForm3::points(int questionNo, int answer) const {
     if (questionNo == SecondPick || questionNo == ThirdPick) questionNo = 3;
-    if (questionNo < 1 || questionNo > static_cast<int>(sex_test::Questions.size())) return 0;
-    const sex_test::Question& q = question(questionNo);
+    if (questionNo < 1 || questionNo > static_cast<int>(sex_quiz::Questions.size())) return 0;
+    const sex_quiz::Question& q = question(questionNo);
     return answer >= 1 && answer <= q.optionCount ? q.options[answer - 1].points : 0;
 }
 
@@ -127,7 +127,7 @@ void TForm3::Finish(int total) {
     for (int i = 3; i < 6; ++i) emptyText(optionRow(i));
     setTextColor("Memo1", colors::Navy);
     setTextColor("Result", colors::Navy);
-    setText("Memo1", sex_test::ClosingLine);
+    setText("Memo1", sex_quiz::ClosingLine);
     showPanel("Panel1", true);
     setText("Result", resultText(total));
 }

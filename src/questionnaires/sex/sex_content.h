@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/sex_test.h"
+#include "questionnaires/sex/sex_quiz.h"
 
 // Texts, scoring and buttons of the test "Ты и секс".
-namespace sex_test {
+namespace sex_quiz {
 
 using questionnaires::handler;
 using questionnaires::Role;
@@ -234,4 +234,4 @@ inline constexpr std::array<questionnaires::Band, 3> Bands{{
      "яркий мир."},
 }};
 
-}  // namespace sex_test
+}  // namespace sex_quiz

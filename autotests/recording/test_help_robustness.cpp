@@ -17,10 +17,10 @@
 #endif
 
 #include "app/startup.h"
-#include "help_promises.h"
+#include "shared/help_promises.h"
 #include "platform/recording/recording_backend.h"
 #include "questionnaires/questionnaire.h"
-#include "test_rows.h"
+#include "shared/test_rows.h"
 
 namespace fs = std::filesystem;
 

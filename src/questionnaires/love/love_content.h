@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/love_test.h"
+#include "questionnaires/love/love_quiz.h"
 
 // Texts, scoring and buttons of the test "Любишь или любит?".
-namespace love_test {
+namespace love_quiz {
 
 using questionnaires::handler;
 using questionnaires::Role;
@@ -60,4 +60,4 @@ inline constexpr std::string_view Key =
     "Середина, от 29 до 42 баллов, возможно, говорит о том, что счастье "
     "заключается не в одной только любви.";
 
-}  // namespace love_test
+}  // namespace love_quiz

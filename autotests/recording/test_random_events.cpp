@@ -15,7 +15,7 @@
 
 #include "app/startup.h"
 #include "platform/recording/recording_backend.h"
-#include "user_model.h"
+#include "shared/user_model.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
-#include "questionnaires/love_test_content.h"
+#include "questionnaires/love/love_content.h"
 #include "questionnaires/questionnaire.h"
-#include "questionnaires/sex_test.h"
+#include "questionnaires/sex/sex_quiz.h"
 
 using namespace harness;
 
@@ -86,7 +86,7 @@ private slots:
         QAccessibleInterface* memo = accessible(child("Form2", "Memo1"));
         QAccessibleTextInterface* text = memo->textInterface();
         QVERIFY(text);
-        QCOMPARE(text->text(0, text->characterCount()), QString::fromUtf8(love_test::Statements[1].data(), love_test::Statements[1].size()));
+        QCOMPARE(text->text(0, text->characterCount()), QString::fromUtf8(love_quiz::Statements[1].data(), love_quiz::Statements[1].size()));
         for (int i = 1; i < 14; ++i) click(child("Form2", "Button1"));
         QVERIFY(accessible(child("Form2", "Button1"))->state().disabled);
         QVERIFY(!accessible(child("Form2", "Button5"))->state().disabled);

@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 #include <QToolTip>
 
-#include "questionnaires/love_test_content.h"
+#include "questionnaires/love/love_content.h"
 #include "settings/settings.h"
 #include "qt_harness.h"
 
@@ -147,8 +147,8 @@ private slots:
     void aWholeTestByKeyboard() {
         click(child("Form1", "Button1"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
-        for (size_t i = 0; i < love_test::Statements.size(); ++i) type("Form2", Qt::Key_1, Qt::KeypadModifier);
-        QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(4 * love_test::Statements.size()));
+        for (size_t i = 0; i < love_quiz::Statements.size(); ++i) type("Form2", Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(4 * love_quiz::Statements.size()));
         QVERIFY(!child("Form2", "Button1")->isEnabled());
         QCOMPARE(focusOf("Form2"), QStringLiteral("Button5"));
         type("Form2", Qt::Key_Return);

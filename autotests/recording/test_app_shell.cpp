@@ -2,7 +2,7 @@
 
 #include "help/help_viewer.h"
 #include "program_fixture.h"
-#include "test_rows.h"
+#include "shared/test_rows.h"
 
 using platform::colors::Blue;
 using platform::colors::Navy;

@@ -1,8 +1,8 @@
-#include "questionnaires/love_test.h"
+#include "questionnaires/love/love_quiz.h"
 
 #include <array>
 
-#include "questionnaires/love_test_content.h"
+#include "questionnaires/love/love_content.h"
 #include "settings/settings.h"
 
 namespace questionnaires {
@@ -42,10 +42,10 @@ FormSpec layout() {
 
 TForm2::TForm2(Application& app)
     : QuestionnaireForm(app, layout(),
-                        {.questionCount = static_cast<int>(love_test::Statements.size()),
-                         .questionPrefix = love_test::QuestionPrefix,
-                         .answers = love_test::AnswerButtons,
-                         .roles = love_test::RoleButtons,
+                        {.questionCount = static_cast<int>(love_quiz::Statements.size()),
+                         .questionPrefix = love_quiz::QuestionPrefix,
+                         .answers = love_quiz::AnswerButtons,
+                         .roles = love_quiz::RoleButtons,
                          .bands = {}}) {
     FormCreate();
 }
@@ -53,11 +53,11 @@ TForm2::TForm2(Application& app)
 void TForm2::Q(int questionNo) {
     state_.QuestionNo = questionNo;
     if (questionNo == 1) state_.Score = 0;
-    setText("Memo1", love_test::Statements.at(questionNo - 1));
+    setText("Memo1", love_quiz::Statements.at(questionNo - 1));
 }
 
 int TForm2::points(int /*questionNo*/, int answer) const {
-    const auto& points = love_test::Points;
+    const auto& points = love_quiz::Points;
     return answer >= 1 && answer <= static_cast<int>(points.size()) ? points[answer - 1] : 0;
 }
 
@@ -75,9 +75,9 @@ void TForm2::Finish() {
     showScore(state_.Score);
     enableAnswers(false);
     setTextColor("Memo1", colors::Navy);
-    setText("Memo1", love_test::ClosingLine);
+    setText("Memo1", love_quiz::ClosingLine);
     emptyText("Memo2");
-    setText("Memo2", love_test::Key);
+    setText("Memo2", love_quiz::Key);
 }
 
 }  // namespace questionnaires

@@ -11,17 +11,17 @@
 
 #include "qt_harness.h"
 #include "questionnaires/questionnaire.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/sex/sex_content.h"
 
 using namespace harness;
 
 namespace {
 
-using sex_test::Letters;
+using sex_quiz::Letters;
 
 // The option button of option i, from 0.
 QByteArray optionButton(int i) {
-    const std::string_view name = sex_test::AnswerButtons[static_cast<size_t>(i)].control;
+    const std::string_view name = sex_quiz::AnswerButtons[static_cast<size_t>(i)].control;
     return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
 }
 QString row(int option) { return QStringLiteral("Memo%1").arg(option + 2); }
@@ -45,7 +45,7 @@ private slots:
     // On opening: the first question, its options in the first rows and the other rows empty.
     // A letter, sized to its text, never reaches into its row.
     void opensOnTheFirstQuestion() {
-        const sex_test::Question& first = sex_test::Questions[0];
+        const sex_quiz::Question& first = sex_quiz::Questions[0];
         QCOMPARE(child<QPlainTextEdit>("Form3", "Memo1")->toPlainText(), qs(first.text));
         for (int i = 0; i < 10; ++i) {
             QWidget* option = child("Form3", qPrintable(row(i)));
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(memo1->toPlainText(), QStringLiteral("Поздравляю, Вы прошли тест \"Ты и секс\""));
         QCOMPARE(memo1->palette().color(QPalette::Text), QColor(0, 0, 128));
         auto* result = child<QPlainTextEdit>("Form3", "Result");
-        QCOMPARE(result->toPlainText(), qs(sex_test::Bands[2].text));
+        QCOMPARE(result->toPlainText(), qs(sex_quiz::Bands[2].text));
         QCOMPARE(result->palette().color(QPalette::Text), QColor(0, 0, 128));
         for (int i = 0; i < 10; ++i) QVERIFY2(!child("Form3", optionButton(i).constData())->isEnabled(), optionButton(i).constData());
         // The panel lies above the option area: a click there reaches the panel, not a row or button.
@@ -147,7 +147,7 @@ private slots:
 
         click(child("Form3", "Button13"));
         QVERIFY(!child("Form3", "Panel1")->isVisible());
-        QCOMPARE(memo1->toPlainText(), qs(sex_test::Questions[0].text));
+        QCOMPARE(memo1->toPlainText(), qs(sex_quiz::Questions[0].text));
         QVERIFY(child("Form3", "Button1")->isEnabled());
         QVERIFY(!child("Form3", "Button6")->isEnabled());
     }
@@ -174,7 +174,7 @@ private slots:
         }
         auto* result = child<QPlainTextEdit>("Form3", "Result");
         QVERIFY(result->isVisible());
-        QCOMPARE(result->toPlainText(), qs(sex_test::Bands[band].text));
+        QCOMPARE(result->toPlainText(), qs(sex_quiz::Bands[band].text));
         QCOMPARE(result->verticalScrollBar()->maximum(), 0);
         QVERIFY(!result->verticalScrollBar()->isVisible());
     }
@@ -206,4 +206,4 @@ private:
 };
 
 LADORIS_QTEST_MAIN(SexTestWindow)
-#include "tst_sex_test.moc"
+#include "tst_sex_quiz.moc"

@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
-#include "questionnaires/love_test_content.h"
+#include "questionnaires/love/love_content.h"
 #include "questionnaires/questionnaire.h"
 #include "settings/settings.h"
 
@@ -31,7 +31,7 @@ private slots:
 
     // What the window shows on opening beyond its table: the first statement and a note.
     void opensOnTheFirstStatementAndTheSiteNote() {
-        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo1")->toPlainText(), qs(love_test::Statements[0]));
+        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo1")->toPlainText(), qs(love_quiz::Statements[0]));
         QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(),
                  "Заходите на сайт " + qs(settings::HomePageAddress) + ", найдете много интересного!");
     }
@@ -43,8 +43,8 @@ private slots:
         for (int i = 1; i < 4; ++i) {
             memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
             click(child("Form2", "Button1"));
-            QCOMPARE(memo->toPlainText(), qs(love_test::Statements[i]));
-            QCOMPARE(memo->document()->blockCount(), qs(love_test::Statements[i]).count(u'\n') + 1);
+            QCOMPARE(memo->toPlainText(), qs(love_quiz::Statements[i]));
+            QCOMPARE(memo->document()->blockCount(), qs(love_quiz::Statements[i]).count(u'\n') + 1);
             QCOMPARE(memo->textCursor().position(), 0);
             QVERIFY(!memo->textCursor().hasSelection());
             QCOMPARE(memo->verticalScrollBar()->value(), 0);
@@ -84,7 +84,7 @@ private slots:
         auto* memo1 = child<QPlainTextEdit>("Form2", "Memo1");
         QCOMPARE(memo1->toPlainText(), QStringLiteral("Поздравляю, Вы прошли тест \"Любишь или любит?\"."));
         QCOMPARE(memo1->palette().color(QPalette::Text), QColor(0, 0, 128));
-        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(), qs(love_test::Key));
+        QCOMPARE(child<QPlainTextEdit>("Form2", "Memo2")->toPlainText(), qs(love_quiz::Key));
         for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) QVERIFY(!child("Form2", b)->isEnabled());
         QCOMPARE(clippedTexts(window("Form2")), QStringList());
     }
@@ -142,4 +142,4 @@ private slots:
 };
 
 LADORIS_QTEST_MAIN(LoveTestWindow)
-#include "tst_love_test.moc"
+#include "tst_love_quiz.moc"

@@ -3,16 +3,16 @@
 #include <ostream>
 
 #include "program_fixture.h"
-#include "questionnaires/drive_test.h"
-#include "questionnaires/drive_test_content.h"
+#include "questionnaires/drive/drive_quiz.h"
+#include "questionnaires/drive/drive_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-constexpr int Yes = static_cast<int>(drive_test::Reply::Yes);
-constexpr int No = static_cast<int>(drive_test::Reply::No);
+constexpr int Yes = static_cast<int>(drive_quiz::Reply::Yes);
+constexpr int No = static_cast<int>(drive_quiz::Reply::No);
 
 // This test writes two blanks after the sign, unlike the other two.
 std::string questionPanel(int n) { return "Вы отвечаете на вопрос №  " + std::to_string(n); }
@@ -38,7 +38,7 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(rec.click("Form1", "Button3"));
     }
-    static std::string button(int code) { return std::string(drive_test::AnswerButtons[code - 1].control); }
+    static std::string button(int code) { return std::string(drive_quiz::AnswerButtons[code - 1].control); }
     void answerAll(const std::vector<int>& codes) {
         for (size_t i = 0; i < codes.size(); ++i)
             ASSERT_TRUE(rec.click("Form4", button(codes[i]))) << "answer " << i + 1;
@@ -62,7 +62,7 @@ TEST_P(DriveTotals, finishShowsTheTotalAndItsBandInNavy) {
     EXPECT_EQ(stateOf("Form4").Score, c.total);
     EXPECT_EQ(panel("Form4", 2), "Очки: " + std::to_string(c.total));
     EXPECT_EQ(panel("Form4", 1), questionPanel(23)) << "panel 1 keeps N after the last answer";
-    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Bands[c.band].text);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_quiz::Bands[c.band].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Navy);
     EXPECT_FALSE(enabled("Form4", "Button1"));
     EXPECT_FALSE(enabled("Form4", "Button2"));
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveResults, eachTextStartsWithOneBlank) {
-    for (const questionnaires::Band& band : drive_test::Bands) {
+    for (const questionnaires::Band& band : drive_quiz::Bands) {
         const std::string_view result = band.text;
         ASSERT_GE(result.size(), 2u);
         EXPECT_EQ(result[0], ' ');
@@ -110,7 +110,7 @@ TEST_P(DrivePanels, showTheQuestionOnScreenAndTheScoreBeforeTheLastAnswer) {
     EXPECT_EQ(panel("Form4", 1), questionPanel(c.panel1));
     EXPECT_EQ(panel("Form4", 2), c.panel2);
     EXPECT_EQ(stateOf("Form4").QuestionNo, c.panel1);
-    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Questions[c.panel1 - 1].text);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_quiz::Questions[c.panel1 - 1].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Black);
 }
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DrivePanels,
 TEST_F(DriveTest, restartAfterTheEndStartsAFreshRun) {
     answerAll(runWorth(23));
     ASSERT_TRUE(rec.click("Form4", "Button5"));
-    EXPECT_EQ(text("Form4", "Memo1"), drive_test::Questions[0].text);
+    EXPECT_EQ(text("Form4", "Memo1"), drive_quiz::Questions[0].text);
     EXPECT_EQ(rec.state("Form4", "Memo1").color, Black);
     EXPECT_TRUE(enabled("Form4", "Button1"));
     EXPECT_TRUE(enabled("Form4", "Button2"));

@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
-#include "questionnaires/drive_test_content.h"
+#include "questionnaires/drive/drive_content.h"
 
 using namespace harness;
 
@@ -60,7 +60,7 @@ private slots:
         auto* memo = child<QPlainTextEdit>("Form4", "Memo1");
         for (int q = 1; q <= 23; ++q) {
             QCOMPARE(panel("Form4", 1), questionPanel(q));
-            QCOMPARE(memo->toPlainText(), qs(drive_test::Questions[q - 1].text));
+            QCOMPARE(memo->toPlainText(), qs(drive_quiz::Questions[q - 1].text));
             QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 0, 0));
             QCOMPARE(clippedTexts(window("Form4")), QStringList());
             const bool earns = q <= total;
@@ -68,7 +68,7 @@ private slots:
         }
         QCOMPARE(panel("Form4", 1), questionPanel(23));
         QCOMPARE(panel("Form4", 2), QStringLiteral("Очки: %1").arg(total));
-        QCOMPARE(memo->toPlainText(), qs(drive_test::Bands[band].text));
+        QCOMPARE(memo->toPlainText(), qs(drive_quiz::Bands[band].text));
         QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 0, 128));
         QVERIFY(!child("Form4", "Button1")->isEnabled());
         QVERIFY(!child("Form4", "Button2")->isEnabled());
@@ -97,7 +97,7 @@ private slots:
 
         click(child("Form4", "Button5"));
         QCOMPARE(panel("Form4", 1), questionPanel(1));
-        QCOMPARE(child<QPlainTextEdit>("Form4", "Memo1")->toPlainText(), qs(drive_test::Questions[0].text));
+        QCOMPARE(child<QPlainTextEdit>("Form4", "Memo1")->toPlainText(), qs(drive_quiz::Questions[0].text));
         QCOMPARE(panel("Form4", 2), QStringLiteral("Очки: 1"));  // stale until the first answer
 
         click(child("Form4", "Button1"));
@@ -124,4 +124,4 @@ private slots:
 };
 
 LADORIS_QTEST_MAIN(DriveTestWindow)
-#include "tst_drive_test.moc"
+#include "tst_drive_quiz.moc"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "help/help_file.h"
-#include "test_rows.h"
+#include "shared/test_rows.h"
 
 using help::Problem;
 using platform::HelpBlock;

@@ -1,6 +1,6 @@
-#include "questionnaires/drive_test.h"
+#include "questionnaires/drive/drive_quiz.h"
 
-#include "questionnaires/drive_test_content.h"
+#include "questionnaires/drive/drive_content.h"
 
 namespace questionnaires {
 
@@ -36,22 +36,22 @@ FormSpec layout() {
 
 TForm4::TForm4(Application& app)
     : QuestionnaireForm(app, layout(),
-                        {.questionCount = static_cast<int>(drive_test::Questions.size()),
-                         .questionPrefix = drive_test::QuestionPrefix,
-                         .answers = drive_test::AnswerButtons,
-                         .roles = drive_test::RoleButtons,
-                         .bands = drive_test::Bands}) {
+                        {.questionCount = static_cast<int>(drive_quiz::Questions.size()),
+                         .questionPrefix = drive_quiz::QuestionPrefix,
+                         .answers = drive_quiz::AnswerButtons,
+                         .roles = drive_quiz::RoleButtons,
+                         .bands = drive_quiz::Bands}) {
     FormCreate();
 }
 
 void TForm4::Q(int questionNo) {
     state_.QuestionNo = questionNo;
-    setText("Memo1", drive_test::Questions.at(questionNo - 1).text);
+    setText("Memo1", drive_quiz::Questions.at(questionNo - 1).text);
 }
 
 int TForm4::points(int questionNo, int answer) const {
-    if (questionNo < 1 || questionNo > static_cast<int>(drive_test::Questions.size())) return 0;
-    return answer == static_cast<int>(drive_test::Questions[questionNo - 1].pointFor) ? 1 : 0;
+    if (questionNo < 1 || questionNo > static_cast<int>(drive_quiz::Questions.size())) return 0;
+    return answer == static_cast<int>(drive_quiz::Questions[questionNo - 1].pointFor) ? 1 : 0;
 }
 
 void TForm4::FormCreate() {

@@ -10,7 +10,7 @@
 
 #include "help/help_viewer.h"
 #include "platform/recording/recording_backend.h"
-#include "test_rows.h"
+#include "shared/test_rows.h"
 
 namespace fs = std::filesystem;
 using platform::recording::RecordingHelpWindow;

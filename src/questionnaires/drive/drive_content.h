@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/drive_test.h"
+#include "questionnaires/drive/drive_quiz.h"
 
 // Texts, scoring and buttons of the test "Насколько сильно ваше сексуальное влечение?".
-namespace drive_test {
+namespace drive_quiz {
 
 using questionnaires::handler;
 using questionnaires::Role;
@@ -86,4 +86,4 @@ inline constexpr std::array<questionnaires::Band, 4> Bands{{
      "нисколько не смущает!"},
 }};
 
-}  // namespace drive_test
+}  // namespace drive_quiz

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "questionnaires/sex_test.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/sex/sex_quiz.h"
+#include "questionnaires/sex/sex_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-using sex_test::Letters;
+using sex_quiz::Letters;
 
 // The option button of option i, from 0.
-std::string optionButton(int i) { return std::string(sex_test::AnswerButtons[static_cast<size_t>(i)].control); }
+std::string optionButton(int i) { return std::string(sex_quiz::AnswerButtons[static_cast<size_t>(i)].control); }
 std::string row(int option) { return "Memo" + std::to_string(option + 2); }
-std::string questionPanel(int n) { return std::string(sex_test::QuestionPrefix) + std::to_string(n); }
+std::string questionPanel(int n) { return std::string(sex_quiz::QuestionPrefix) + std::to_string(n); }
 
 // Answer codes from letters, one group per question: "В Б БВБ А …" (question 3 takes three).
 std::vector<int> codes(std::string_view letters) {
@@ -86,7 +86,7 @@ protected:
 
     // Question n with its options in the first rows and buttons, the rest disabled and empty.
     void expectScreenOf(int questionNo, int optionCount) {
-        const sex_test::Question& q = sex_test::Questions[questionNo - 1];
+        const sex_quiz::Question& q = sex_quiz::Questions[questionNo - 1];
         EXPECT_EQ(text("Memo1"), q.text);
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(optionEnabled(i), i < optionCount) << optionButton(i);
@@ -139,7 +139,7 @@ TEST_F(SexTest, questionTextsKeepTheirForm) {
 }
 
 TEST(SexTestTexts, resultTextsBeginWithOneBlankAndRunAboutSixHundredCharacters) {
-    for (const questionnaires::Band& band : sex_test::Bands) {
+    for (const questionnaires::Band& band : sex_quiz::Bands) {
         const std::string_view result = band.text;
         EXPECT_EQ(result.substr(0, 1), " ");
         EXPECT_NE(result.substr(1, 1), " ");
@@ -194,7 +194,7 @@ struct TotalCase {
     const char* name;
     const char* letters;
     int total;
-    size_t band;  // index into sex_test::Bands
+    size_t band;  // index into sex_quiz::Bands
 };
 
 void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.letters << " = " << c.total; }
@@ -209,7 +209,7 @@ TEST_P(SexTotals, showTheTextOfTheirBand) {
     EXPECT_EQ(state().Score, c.total);
     EXPECT_EQ(panel("Form3", 2), "Очки: " + std::to_string(c.total));
     EXPECT_TRUE(rec.state("Form3", "Panel1").visible);
-    EXPECT_EQ(text("Result"), sex_test::Bands[c.band].text);
+    EXPECT_EQ(text("Result"), sex_quiz::Bands[c.band].text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,15 +229,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SexTest, aResultNeverShowsTheTextOfAnEarlierRun) {
     answerAll(codes("А А ДДД Б А А В Б В В В Б А В Б А А Б А В"));
-    ASSERT_EQ(text("Result"), sex_test::Bands[2].text);
+    ASSERT_EQ(text("Result"), sex_quiz::Bands[2].text);
     ASSERT_TRUE(rec.click("Form3", "Button13"));
     answerAll(codes("В Б БВБ А Г Б А В Б Б А А Б А А Б В Г Б Б"));
     EXPECT_EQ(state().Score, 28);
-    EXPECT_EQ(text("Result"), sex_test::Bands[0].text) << "a low run after a high one";
+    EXPECT_EQ(text("Result"), sex_quiz::Bands[0].text) << "a low run after a high one";
     reopen();
     answerAll(codes("В Б ДДА А В А В Б В В В Б А В Б А А Б А В"));
     EXPECT_EQ(state().Score, 103);
-    EXPECT_EQ(text("Result"), sex_test::Bands[2].text) << "above the last band after a low run";
+    EXPECT_EQ(text("Result"), sex_quiz::Bands[2].text) << "above the last band after a low run";
 }
 
 TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
@@ -254,7 +254,7 @@ TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
     EXPECT_EQ(rec.state("Form3", "Result").color, Navy);
     EXPECT_EQ(text("Memo1"), "Поздравляю, Вы прошли тест \"Ты и секс\"");
     EXPECT_TRUE(rec.state("Form3", "Panel1").visible);
-    EXPECT_EQ(text("Result"), sex_test::Bands[0].text);
+    EXPECT_EQ(text("Result"), sex_quiz::Bands[0].text);
 
     // The steps in order; within a step the order is free.
     const std::vector<std::vector<std::string>> steps{
@@ -266,7 +266,7 @@ TEST_F(SexTest, finishShowsTheResultPanelInItsOrder) {
         {"Form3.Memo1.color=0,0,128", "Form3.Result.color=0,0,128"},
         {"Form3.Memo1.text=Поздравляю, Вы прошли тест \"Ты и секс\""},
         {"Form3.Panel1.show"},
-        {"Form3.Result.text=" + std::string(sex_test::Bands[0].text)},
+        {"Form3.Result.text=" + std::string(sex_quiz::Bands[0].text)},
     };
     const auto& log = rec.log();
     long previous = -1;

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "qt_harness.h"
-#include "user_model.h"
+#include "shared/user_model.h"
 
 #ifdef LADORIS_X11_WM
 #include <QAbstractNativeEventFilter>

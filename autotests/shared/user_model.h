@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "questionnaires/drive_test_content.h"
-#include "questionnaires/love_test_content.h"
+#include "questionnaires/drive/drive_content.h"
+#include "questionnaires/love/love_content.h"
 #include "questionnaires/questionnaire.h"
-#include "questionnaires/sex_test.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/sex/sex_quiz.h"
+#include "questionnaires/sex/sex_content.h"
 #include "settings/settings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -112,9 +112,9 @@ inline const QuizInfo& info(Quiz q) {
 
 inline std::span<const questionnaires::AnswerButton> answerButtonsOf(Quiz q) {
     switch (q) {
-        case Quiz::Love: return love_test::AnswerButtons;
-        case Quiz::Sex: return sex_test::AnswerButtons;
-        case Quiz::Drive: return drive_test::AnswerButtons;
+        case Quiz::Love: return love_quiz::AnswerButtons;
+        case Quiz::Sex: return sex_quiz::AnswerButtons;
+        case Quiz::Drive: return drive_quiz::AnswerButtons;
     }
     return {};
 }
@@ -126,7 +126,7 @@ inline int optionCount(Quiz q, int pressed) {
     switch (q) {
         case Quiz::Love: return 4;
         case Quiz::Drive: return 2;
-        case Quiz::Sex: return sex_test::Questions[sexQuestion(pressed) - 1].optionCount;
+        case Quiz::Sex: return sex_quiz::Questions[sexQuestion(pressed) - 1].optionCount;
     }
     return 0;
 }
@@ -134,8 +134,8 @@ inline int optionCount(Quiz q, int pressed) {
 inline int points(Quiz q, int pressed, int code) {
     switch (q) {
         case Quiz::Love: return 5 - code;  // "Да, это так" 4 … "Это совсем не так" 1
-        case Quiz::Drive: return code == static_cast<int>(drive_test::Questions[pressed].pointFor) ? 1 : 0;
-        case Quiz::Sex: return sex_test::Questions[sexQuestion(pressed) - 1].options[code - 1].points;
+        case Quiz::Drive: return code == static_cast<int>(drive_quiz::Questions[pressed].pointFor) ? 1 : 0;
+        case Quiz::Sex: return sex_quiz::Questions[sexQuestion(pressed) - 1].options[code - 1].points;
     }
     return 0;
 }
@@ -166,9 +166,9 @@ inline int counter(Quiz q, int pressed) { return q == Quiz::Sex ? sexQuestion(pr
 
 inline std::string questionText(Quiz q, int pressed) {
     switch (q) {
-        case Quiz::Love: return std::string(love_test::Statements[pressed]);
-        case Quiz::Sex: return std::string(sex_test::Questions[sexQuestion(pressed) - 1].text);
-        case Quiz::Drive: return std::string(drive_test::Questions[pressed].text);
+        case Quiz::Love: return std::string(love_quiz::Statements[pressed]);
+        case Quiz::Sex: return std::string(sex_quiz::Questions[sexQuestion(pressed) - 1].text);
+        case Quiz::Drive: return std::string(drive_quiz::Questions[pressed].text);
     }
     return {};
 }
@@ -176,8 +176,8 @@ inline std::string questionText(Quiz q, int pressed) {
 // The result text of a total: "Ты и секс" up to 50, 51 to 76, from 77; the third test 23,
 // 15 to 22, 5 to 14, 0 to 4.
 inline std::string resultText(Quiz q, int total) {
-    if (q == Quiz::Sex) return std::string(sex_test::Bands[total <= 50 ? 0 : total <= 76 ? 1 : 2].text);
-    return std::string(drive_test::Bands[total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0].text);
+    if (q == Quiz::Sex) return std::string(sex_quiz::Bands[total <= 50 ? 0 : total <= 76 ? 1 : 2].text);
+    return std::string(drive_quiz::Bands[total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0].text);
 }
 
 inline std::string invitation() { return "Заходите на сайт " + home() + ", найдете много интересного!"; }
@@ -659,19 +659,19 @@ private:
         }
         switch (q) {
             case Quiz::Love:
-                if (!s.running) expectEq(screen.text(f, "Memo1"), std::string(love_test::ClosingLine), "Memo1");
-                expectEq(screen.text(f, "Memo2"), s.running ? invitation() : std::string(love_test::Key), "Memo2");
+                if (!s.running) expectEq(screen.text(f, "Memo1"), std::string(love_quiz::ClosingLine), "Memo1");
+                expectEq(screen.text(f, "Memo2"), s.running ? invitation() : std::string(love_quiz::Key), "Memo2");
                 break;
             case Quiz::Sex: {
                 expectEq(screen.visible(f, "Panel1"), !s.running, "result panel shown");
                 if (!s.running) {
-                    expectEq(screen.text(f, "Memo1"), std::string(sex_test::ClosingLine), "Memo1");
+                    expectEq(screen.text(f, "Memo1"), std::string(sex_quiz::ClosingLine), "Memo1");
                     expectEq(screen.text(f, "Result"), resultText(q, s.score), "Result");
                     expectEq(screen.color(f, "Result"), Navy, "Result colour");
                     break;
                 }
                 // The rows of the options on screen, and nothing left in the others.
-                const auto& options = sex_test::Questions[sexQuestion(s.pressed) - 1].options;
+                const auto& options = sex_quiz::Questions[sexQuestion(s.pressed) - 1].options;
                 for (int i = 0; i < 10; ++i) {
                     const std::string row = "Memo" + std::to_string(i + 2);
                     expectEq(screen.text(f, row.c_str()), i < shownOptions ? std::string(options[i].text) : std::string(),

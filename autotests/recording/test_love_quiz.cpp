@@ -4,16 +4,16 @@
 #include <span>
 
 #include "program_fixture.h"
-#include "questionnaires/drive_test_content.h"
-#include "questionnaires/love_test_content.h"
-#include "questionnaires/sex_test_content.h"
+#include "questionnaires/drive/drive_content.h"
+#include "questionnaires/love/love_content.h"
+#include "questionnaires/sex/sex_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
 
 namespace {
 
-std::string questionPanel(int n) { return std::string(love_test::QuestionPrefix) + std::to_string(n); }
+std::string questionPanel(int n) { return std::string(love_quiz::QuestionPrefix) + std::to_string(n); }
 
 }  // namespace
 
@@ -23,20 +23,20 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(rec.click("Form1", "Button1"));
     }
-    void answer(int code) { ASSERT_TRUE(rec.click("Form2", love_test::AnswerButtons[code - 1].control)); }
+    void answer(int code) { ASSERT_TRUE(rec.click("Form2", love_quiz::AnswerButtons[code - 1].control)); }
     void answerAll(const std::vector<int>& codes) {
         for (int code : codes) answer(code);
     }
 };
 
 TEST_F(LoveTest, firstOpeningShowsStatementOneWithAnEmptyScorePanel) {
-    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[0]);
     EXPECT_EQ(panel("Form2", 0), "Всего вопросов: 14");
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
     EXPECT_EQ(panel("Form2", 2), "");
     EXPECT_EQ(text("Form2", "Memo2"), "Заходите на сайт " + home() + ", найдете много интересного!");
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Black);
-    for (const auto& button : love_test::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
+    for (const auto& button : love_quiz::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_EQ(stateOf("Form2").QuestionNo, 1);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, 1);
     EXPECT_EQ(stateOf("Form2").Score, 0);
@@ -58,9 +58,9 @@ TEST_P(LoveTotals, wholeRunEndsWithTotalAndKey) {
     EXPECT_EQ(panel("Form2", 2), "Очки: " + std::to_string(GetParam().total));
     EXPECT_EQ(panel("Form2", 1), questionPanel(14)) << "panel 1 keeps N after the last answer";
     EXPECT_EQ(text("Form2", "Memo1"), "Поздравляю, Вы прошли тест \"Любишь или любит?\".");
-    EXPECT_EQ(text("Form2", "Memo2"), love_test::Key);
+    EXPECT_EQ(text("Form2", "Memo2"), love_quiz::Key);
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Navy);
-    for (const auto& button : love_test::AnswerButtons) EXPECT_FALSE(rec.state("Form2", button.control).enabled) << button.control;
+    for (const auto& button : love_quiz::AnswerButtons) EXPECT_FALSE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_FALSE(rec.click("Form2", "Button1")) << "a disabled answer button does nothing";
     EXPECT_EQ(stateOf("Form2").Score, GetParam().total);
 }
@@ -92,7 +92,7 @@ TEST_P(LovePanels, showQuestionOnScreenAndScoreBeforeTheLastAnswer) {
     EXPECT_EQ(stateOf("Form2").QuestionNo, c.questionNo);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, c.answers + 1);
     if (c.answers < 14) {
-        EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[c.questionNo - 1]);
+        EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[c.questionNo - 1]);
     }
 }
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LovePanels,
 TEST_F(LoveTest, restartInTheMiddleStartsAgainButKeepsTheScorePanel) {
     answerAll({1, 1, 1, 1, 1});
     ASSERT_TRUE(rec.click("Form2", "Button7"));
-    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[0]);
     EXPECT_EQ(stateOf("Form2").Score, 0);
     EXPECT_EQ(stateOf("Form2").QuestionCounter, 1);
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
@@ -118,10 +118,10 @@ TEST_F(LoveTest, restartInTheMiddleStartsAgainButKeepsTheScorePanel) {
 TEST_F(LoveTest, restartAfterEndBringsBackStatementOneAndTheInvitation) {
     answerAll(std::vector<int>(14, 1));
     ASSERT_TRUE(rec.click("Form2", "Button7"));
-    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[0]);
     EXPECT_EQ(rec.state("Form2", "Memo1").color, Black);
     EXPECT_EQ(text("Form2", "Memo2"), "Заходите на сайт " + home() + ", найдете много интересного!");
-    for (const auto& button : love_test::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
+    for (const auto& button : love_quiz::AnswerButtons) EXPECT_TRUE(rec.state("Form2", button.control).enabled) << button.control;
     EXPECT_EQ(panel("Form2", 2), "Очки: 56") << "stale until the first answer";
     answer(1);
     EXPECT_EQ(panel("Form2", 2), "Очки: 0");
@@ -133,9 +133,9 @@ TEST_F(LoveTest, exitTestShowsTheMainWindowAndReopeningStartsAfresh) {
     EXPECT_FALSE(rec.isShown("Form2"));
     EXPECT_TRUE(rec.isShown("Form1"));
     EXPECT_FALSE(rec.isBlocked("Form1"));
-    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[3]) << "closing only hides the window";
+    EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[3]) << "closing only hides the window";
     ASSERT_TRUE(rec.chooseMenu("Form1", "N11"));
-    EXPECT_EQ(text("Form2", "Memo1"), love_test::Statements[0]);
+    EXPECT_EQ(text("Form2", "Memo1"), love_quiz::Statements[0]);
     EXPECT_EQ(stateOf("Form2").Score, 0);
     EXPECT_EQ(panel("Form2", 1), questionPanel(1));
 }
@@ -187,9 +187,9 @@ struct Questionnaire {
 };
 
 const Questionnaire Questionnaires[] = {
-    {"love", "Form2", "Button1", love_test::AnswerButtons, love_test::RoleButtons, 301, 0},
-    {"sex", "Form3", "Button2", sex_test::AnswerButtons, sex_test::RoleButtons, 302, 2},
-    {"drive", "Form4", "Button3", drive_test::AnswerButtons, drive_test::RoleButtons, 303, 0},
+    {"love", "Form2", "Button1", love_quiz::AnswerButtons, love_quiz::RoleButtons, 301, 0},
+    {"sex", "Form3", "Button2", sex_quiz::AnswerButtons, sex_quiz::RoleButtons, 302, 2},
+    {"drive", "Form4", "Button3", drive_quiz::AnswerButtons, drive_quiz::RoleButtons, 303, 0},
 };
 
 std::string_view roleButton(const Questionnaire& t, questionnaires::Role role) {

@@ -1,7 +1,7 @@
 // The About box (Form5): its links, their colours, and how it closes.
 
 #include "program_fixture.h"
-#include "test_rows.h"
+#include "shared/test_rows.h"
 
 using platform::colors::Blue;
 using platform::colors::Navy;
