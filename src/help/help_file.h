@@ -117,10 +117,4 @@ std::vector<platform::HelpSpan> parseInline(std::string_view text);
 // Reads "topic:N" and "topic:contents"; nullopt for any other link.
 std::optional<int> topicLinkTarget(std::string_view link);
 
-// All that the help ever hands to a browser or a mail program: an http or https address with a
-// host, no name or password before it and no blank, control or unsafe character after it, or a
-// mailto address with one recipient and at most a subject and a body. file:, javascript:, bare
-// paths and anything else never leave the help.
-bool isWebOrMailLink(std::string_view link);
-
 }  // namespace help

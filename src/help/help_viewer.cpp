@@ -1,5 +1,7 @@
 #include "help/help_viewer.h"
 
+#include "help/link_policy.h"
+
 namespace help {
 
 using platform::HelpBlock;
