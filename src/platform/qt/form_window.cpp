@@ -20,6 +20,7 @@
 #include "platform/rules.h"
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/style.h"
 #include "platform/qt/x11.h"
 
 namespace platform::qt {
@@ -150,9 +151,8 @@ FormImpl::FormImpl(const Backend& backend, Form& form) : backend_(backend), form
     window_->setObjectName(qs(spec.name));
     window_->setWindowTitle(qs(spec.caption));
     window_->setFont(toQFont(spec.font, QApplication::font()));
-    // The windows were designed for a light dialog grey; a dark desktop theme must not
-    // turn their black, navy and purple texts unreadable.
-    window_->setPalette(QApplication::style()->standardPalette());
+    // Over any palette the desktop's theme gives a kind of widget.
+    window_->setPalette(designedPalette());
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* layout = new QVBoxLayout(window_);

@@ -175,6 +175,8 @@ void loadQtTexts() {
 
 QtBackend::QtBackend(int& argc, char** argv) : d(std::make_unique<Private>(argc, argv)) {
     QApplication::setStyle(new Style);
+    // Menus, tooltips and Qt's own windows too.
+    QApplication::setPalette(designedPalette());
     LinkLabel::installAccessibility();
     accessibility::install();
     QApplication::setQuitOnLastWindowClosed(false);

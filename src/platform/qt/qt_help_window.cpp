@@ -1,4 +1,5 @@
 #include "platform/qt/qt_help_window.h"
+#include "platform/qt/style.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -89,6 +90,7 @@ public:
         window_->setObjectName(QStringLiteral("helpWindow"));
         window_->setWindowTitle(qs(spec.caption));
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        window_->setPalette(designedPalette());
         const QFont font = toQFont(spec.font, window_->font());
         window_->setFont(font);
 

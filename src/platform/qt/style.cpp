@@ -10,7 +10,41 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/fonts.h"
+
 namespace platform::qt {
+
+QPalette designedPalette() {
+    const Palette& d = DesignedPalette;
+    QPalette p;
+    const auto all = [&p](QPalette::ColorRole role, Color c) {
+        for (int group = 0; group < QPalette::NColorGroups; ++group)
+            p.setColor(QPalette::ColorGroup(group), role, toQColor(c));
+    };
+    all(QPalette::Window, d.face);
+    all(QPalette::Button, d.face);
+    all(QPalette::AlternateBase, d.face);
+    all(QPalette::WindowText, d.text);
+    all(QPalette::ButtonText, d.text);
+    all(QPalette::Base, d.box);
+    all(QPalette::Text, d.boxText);
+    all(QPalette::Light, d.light);
+    all(QPalette::Midlight, d.midlight);
+    all(QPalette::Mid, d.shadow);
+    all(QPalette::Dark, d.shadow);
+    all(QPalette::Shadow, d.darkShadow);
+    all(QPalette::BrightText, d.light);
+    all(QPalette::Highlight, d.highlight);
+    all(QPalette::HighlightedText, d.highlightedText);
+    all(QPalette::ToolTipBase, d.tipBackground);
+    all(QPalette::ToolTipText, d.tipText);
+    all(QPalette::Link, colors::Navy);
+    all(QPalette::LinkVisited, colors::Purple);
+    all(QPalette::PlaceholderText, d.disabledText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, toQColor(d.disabledText));
+    return p;
+}
 
 namespace {
 

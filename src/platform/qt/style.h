@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -11,6 +12,10 @@
 class QTextLayout;
 
 namespace platform::qt {
+
+// The windows' own colours as Qt's palette, for every state of a widget: the desktop's theme
+// changes none of them.
+QPalette designedPalette();
 
 // Fusion, except that a text box's rounded, antialiased frame is drawn once for each size,
 // state and colours and then copied: stroking it anew made the ten option rows of a question
