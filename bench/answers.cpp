@@ -22,25 +22,6 @@ using namespace bench;
 
 namespace {
 
-struct TestWindow {
-    const char* form;
-    const char* opener;  // its button on the main window
-    std::vector<const char*> answers;
-    const char* exit;
-};
-
-const TestWindow Tests[] = {
-    {"Form2", "Button1", {"Button1", "Button2", "Button3", "Button4"}, "Button5"},
-    {"Form3", "Button2",
-     {"Button1", "Button2", "Button3", "Button6", "Button7", "Button8", "Button9", "Button10", "Button11", "Button12"},
-     "Button4"},
-    {"Form4", "Button3", {"Button1", "Button2"}, "Button3"},
-};
-constexpr size_t TestCount = std::size(Tests);
-
-// Far more than any test asks: a run that goes on past it never reaches its result.
-constexpr int MaxAnswersPerTest = 100;
-
 long residentKiB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -73,7 +54,7 @@ public:
                 counter_.painted = nullptr;
                 // The result shows once no answer is left to give.
                 const bool result = pick(form, test, false) == nullptr;
-                record(Sample{ms, paints, static_cast<unsigned char>(t), result, pauseMs_ > 0 ? 0 : repaintSame(form)});
+                samples.record({ms, paints, static_cast<unsigned char>(t), result, pauseMs_ > 0 ? 0 : repaintSame(form)});
             }
             if (answered == 0) fail(std::string(test.form) + " offered no answer");
             child(form, test.exit)->click();
@@ -82,41 +63,9 @@ public:
         }
     }
 
-    // Room for the given number of samples, written now: storing them later must not show
-    // as memory the program took.
-    void makeRoom(size_t samples) {
-        if (samples > samples_.size()) samples_.resize(samples);
-    }
-
-    size_t count() const { return count_; }
-    // Of one window (TestCount: all), question answers, result answers or both.
-    enum class Which { Questions, Results, All };
-    // The answers' own times, or (floor) the times of painting the same again.
-    std::vector<double> latencies(size_t test, Which which, bool floor = false) const {
-        std::vector<double> out;
-        for (size_t i = 0; i < count_; ++i) {
-            const Sample& s = samples_[i];
-            if ((test == TestCount || s.test == test) &&
-                (which == Which::All || s.result == (which == Which::Results)))
-                out.push_back(floor ? s.floorMs : s.ms);
-        }
-        return out;
-    }
-    double meanPaints() const {
-        double sum = 0;
-        for (size_t i = 0; i < count_; ++i) sum += samples_[i].paints;
-        return count_ ? sum / static_cast<double>(count_) : 0;
-    }
+    AnswerSamples samples;
 
 private:
-    struct Sample {
-        double ms = 0;
-        int paints = 0;
-        unsigned char test = 0;
-        bool result = false;
-        double floorMs = 0;
-    };
-
     // The floor under an answer: what it repainted, repainted again with nothing changed, so
     // with every text already laid out: the painting alone, as Qt does it.
     double repaintSame(QWidget* form) {
@@ -125,11 +74,6 @@ private:
             if (w) w->update(region);
         int paints = 0;
         return settle(counter_, form, start, paints);
-    }
-
-    void record(const Sample& s) {
-        if (count_ == samples_.size()) makeRoom(2 * count_ + 64);
-        samples_[count_++] = s;
     }
 
     // An enabled answer button, a different one each time; none once the result shows.
@@ -150,8 +94,6 @@ private:
 
     const int pauseMs_;
     PaintCounter counter_;
-    std::vector<Sample> samples_;
-    size_t count_ = 0;
     std::vector<QAbstractButton*> enabled_;
     size_t turn_ = 0;
     std::vector<std::pair<QPointer<QWidget>, QRegion>> painted_;
@@ -178,29 +120,9 @@ int main(int argc, char** argv) {
     }
     glance();
     bench.wholeRun();
-    bench.makeRoom(bench.count() * static_cast<size_t>(runs));
+    bench.samples.makeRoom(bench.samples.count() * static_cast<size_t>(runs));
     const long afterFirst = residentKiB();
     for (int i = 1; i < runs; ++i) bench.wholeRun();
-    const long afterLast = residentKiB();
-
-    using Which = Bench::Which;
-    const std::vector<double> all = bench.latencies(TestCount, Which::All);
-    std::printf("whole runs: %d\n", runs);
-    std::printf("answers: %zu\n", all.size());
-    std::printf("widgets painted per answer: %.2f\n", bench.meanPaints());
-    printFigures("all answers", all);
-    for (size_t t = 0; t < TestCount; ++t) {
-        printFigures(std::string(Tests[t].form) + " questions", bench.latencies(t, Which::Questions));
-        printFigures(std::string(Tests[t].form) + " result", bench.latencies(t, Which::Results));
-        printFigures(std::string(Tests[t].form) + " all", bench.latencies(t, Which::All));
-        if (pauseMs == 0) {
-            printFigures(std::string(Tests[t].form) + " questions repainted unchanged",
-                         bench.latencies(t, Which::Questions, true));
-            printFigures(std::string(Tests[t].form) + " result repainted unchanged", bench.latencies(t, Which::Results, true));
-        }
-    }
-    std::printf("resident after 1 run KiB: %ld\n", afterFirst);
-    std::printf("resident after %d runs KiB: %ld\n", runs, afterLast);
-    std::printf("growth KiB: %ld\n", afterLast - afterFirst);
+    bench.samples.print(runs, pauseMs == 0, afterFirst, residentKiB());
     return 0;
 }

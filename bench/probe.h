@@ -1,7 +1,7 @@
 #pragma once
 
 // What the in-process benchmarks share: finding the program's windows and controls, letting
-// the event loop run as it would for the user while counting what it paints, and percentiles.
+// the event loop run as it would for the user while counting what it paints.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,21 +17,14 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common.h"
+
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 [[noreturn]] inline void fail(const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), why.c_str());
@@ -132,18 +125,6 @@ inline QStringList links(QTextBrowser* text) {
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (const QString href = it.fragment().charFormat().anchorHref(); !href.isEmpty()) out << href;
     return out;
-}
-
-inline double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-inline void printFigures(const std::string& what, const std::vector<double>& ms) {
-    std::printf("%s: n %zu, median ms %.4f, p99 ms %.4f, max ms %.4f\n", what.c_str(), ms.size(), percentile(ms, 0.5),
-                percentile(ms, 0.99), percentile(ms, 1.0));
 }
 
 // The offscreen platform warns on every raise(); those lines say nothing here.

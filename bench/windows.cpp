@@ -20,27 +20,6 @@ using namespace bench;
 
 namespace {
 
-struct Opening {
-    const char* window;
-    const char* opener;  // on the main window: a button, or a menu item's action
-    bool menu;
-    const char* closer;  // a button of the window, or null: its close box
-};
-
-const Opening Openings[] = {
-    {"Form2", "Button1", false, "Button5"},
-    {"Form3", "Button2", false, "Button4"},
-    {"Form4", "Button3", false, "Button3"},
-    {"Form5", "N6", true, "Button1"},
-    {"helpWindow", "N8", true, nullptr},
-};
-
-const Opening* opening(const char* name) {
-    for (const Opening& o : Openings)
-        if (std::strcmp(o.window, name) == 0) return &o;
-    return nullptr;
-}
-
 class Bench {
 public:
     double openBare(QWidget* bare) {
@@ -127,17 +106,12 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(Openings); ++i) {
         if (rounds == 0) break;
         printFigures(std::string(Openings[i].window) + " later", later[i]);
-        for (const auto& [what, samples] : {std::pair{"later", &later[i]}, std::pair{"repainted", &repainted[i]}}) {
-            std::printf("%s %s samples ms:", Openings[i].window, what);
-            for (double ms : *samples) std::printf(" %.4f", ms);
-            std::printf("\n");
-        }
+        printSamples(std::string(Openings[i].window) + " later", later[i]);
+        printSamples(std::string(Openings[i].window) + " repainted", repainted[i]);
     }
     if (rounds > 0) {
         printFigures("bare window later", bareLater);
-        std::printf("bare later samples ms:");
-        for (double ms : bareLater) std::printf(" %.4f", ms);
-        std::printf("\n");
+        printSamples("bare later", bareLater);
     }
     return 0;
 }
