@@ -43,7 +43,7 @@ FormSpec layout() {
         controls.push_back({.kind = Kind::Button, .name = std::string(sex_quiz::AnswerButtons[i].control), .rect = rect,
                             .text = "Вариант " + std::string(sex_quiz::Letters[i]), .flags = i < 3 ? NoFlags : Disabled});
     }
-    controls.insert(controls.end(), {
+    controls.insert(controls.end(), std::initializer_list<ControlSpec>{
         {.kind = Kind::Button, .name = "Button4", .rect = {31, 456, 98, 25}, .text = "Выход из теста"},
         {.kind = Kind::Button, .name = "Button13", .rect = {152, 456, 153, 25}, .text = "Пройти заново"},
         {.kind = Kind::Button, .name = "Button5", .rect = {328, 456, 121, 25}, .text = "Выход из программы"},
