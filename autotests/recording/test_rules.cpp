@@ -36,6 +36,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"LargerBothWaysSitsAtTheTopLeft", {2000, 1500}, {10, 20, 1280, 1000}, {10, 20, 2000, 1500}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FitCase {
+    const char* name;
+    Size frame;
+    Size available;
+    double expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
+class Fitting : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fitting, shrinksByOneFactorUntilTheWholeFrameFitsAndNeverGrows) {
+    const FitCase& c = GetParam();
+    const double scale = fitScale(c.frame, c.available);
+    EXPECT_DOUBLE_EQ(scale, c.expected);
+    if (c.available.width <= 0 || c.available.height <= 0) return;  // nothing to fit into yet
+    EXPECT_LE(c.frame.width * scale, c.available.width + 1e-9);
+    EXPECT_LE(c.frame.height * scale, c.available.height + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Fitting,
+    ::testing::Values(FitCase{"FitsAsItIs", {551, 331}, {1280, 1024}, 1.0},
+                      FitCase{"ExactlyAsWideAsThePage", {360, 200}, {360, 640}, 1.0},
+                      FitCase{"TheMainWindowOnAPhone", {551, 331}, {360, 612}, 360.0 / 551},
+                      FitCase{"TallerThanALandscapePhone", {542, 560}, {740, 332}, 332.0 / 560},
+                      FitCase{"TheTighterOfTheTwoWaysDecides", {1000, 500}, {500, 100}, 0.2},
+                      FitCase{"NoPageYetLeavesItAsItIs", {551, 331}, {0, 0}, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StatusPanels, standSideBySideAndTheLastTakesTheRest) {
     const std::vector<Rect> rects = statusPanelRects({160, 280, 50}, 536, 19);
     EXPECT_EQ(rects, (std::vector<Rect>{{0, 0, 160, 19}, {160, 0, 280, 19}, {440, 0, 96, 19}}));

@@ -72,6 +72,12 @@ Rect placeOnScreen(Size frame, Rect available) {
     return {left, top, frame.width, frame.height};
 }
 
+double fitScale(Size frame, Size available) {
+    if (frame.width <= 0 || frame.height <= 0 || available.width <= 0 || available.height <= 0) return 1;
+    return std::min({1.0, static_cast<double>(available.width) / frame.width,
+                     static_cast<double>(available.height) / frame.height});
+}
+
 int toDevice(int logical, int dpi) {
     const long long scaled = static_cast<long long>(logical) * dpi;
     return static_cast<int>((scaled >= 0 ? scaled + LogicalDpi / 2 : scaled - LogicalDpi / 2) / LogicalDpi);

@@ -53,6 +53,9 @@ TitleBar titleBar(Border border);
 // Where a window's frame goes when it first opens: centred in the screen's free area, then
 // moved so that the whole frame, or at least its top-left corner and title bar, is on it.
 Rect placeOnScreen(Size frame, Rect available);
+// A frame larger than the screen it must fit on whole (a phone's, which has no room to move a
+// window about) is drawn smaller, by one factor both ways; never larger than its table.
+double fitScale(Size frame, Size available);
 
 // The tables' pixels are screen pixels at 96 dots per inch; on a denser screen a backend draws
 // them larger, by these rules. A rectangle scales by its edges, so that controls that touch
