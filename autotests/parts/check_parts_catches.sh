@@ -4,7 +4,7 @@ set -uo pipefail
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{app,help,questionnaires,platform/qt,platform/win32,platform/recording}
+mkdir -p "$tree"/{app,help,questionnaires,platform/qt,platform/win32,platform/web,platform/recording}
 printf '#include "platform/form.h"\n#include "help/help_viewer.h"\n#include "questionnaires/love/love_quiz.h"\n' >"$tree/app/ok.cpp"
 printf '#include <QWidget>\n' >"$tree/help/qt_in_help.cpp"
 printf '#include "app/main_window.h"\n' >"$tree/platform/form_knows_app.h"
@@ -12,18 +12,22 @@ printf '#include "app/main_window.h"\n' >"$tree/questionnaires/reaches_app.cpp"
 printf '#include <windows.h>\n' >"$tree/app/windows_in_app.cpp"
 printf '#include "platform/win32/widgets.h"\n' >"$tree/platform/qt/meets_win32.cpp"
 printf '#include "platform/qt/widgets.h"\n' >"$tree/platform/recording/meets_qt.cpp"
+printf '#include <emscripten.h>\n' >"$tree/platform/browser_in_neutral.cpp"
+printf '#include "platform/web/dom.h"\n' >"$tree/platform/qt/meets_web.cpp"
+printf '#include <emscripten.h>\n#include "platform/posix/files.h"\n' >"$tree/platform/web/ok.cpp"
 
 out=$("$check" "$tree")
 status=$?
 fail=0
 [ $status -eq 1 ] || { echo "expected exit 1, got $status"; fail=1; }
 for expected in help/qt_in_help.cpp:1 platform/form_knows_app.h:1 questionnaires/reaches_app.cpp:1 \
-    app/windows_in_app.cpp:1 platform/qt/meets_win32.cpp:1 platform/recording/meets_qt.cpp:1; do
+    app/windows_in_app.cpp:1 platform/qt/meets_win32.cpp:1 platform/recording/meets_qt.cpp:1 \
+    platform/browser_in_neutral.cpp:1 platform/qt/meets_web.cpp:1; do
     grep -q "^$expected:" <<<"$out" || { echo "not reported: $expected"; fail=1; }
 done
-grep -q "^app/ok.cpp" <<<"$out" && { echo "a permitted include was reported"; fail=1; }
+grep -q "^app/ok.cpp\|^platform/web/ok.cpp" <<<"$out" && { echo "a permitted include was reported"; fail=1; }
 
-rm "$tree"/help/* "$tree"/platform/*.h "$tree"/questionnaires/* "$tree"/app/windows_in_app.cpp "$tree"/platform/qt/* "$tree"/platform/recording/*
+rm "$tree"/help/* "$tree"/platform/*.h "$tree"/platform/*.cpp "$tree"/questionnaires/* "$tree"/app/windows_in_app.cpp "$tree"/platform/qt/* "$tree"/platform/recording/*
 "$check" "$tree" >/dev/null || { echo "a clean tree failed"; fail=1; }
 [ $fail -eq 0 ] && echo "check-parts reports every crossing"
 exit $fail
