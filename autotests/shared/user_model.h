@@ -34,10 +34,10 @@
 
 namespace usermodel {
 
-// Under AddressSanitizer every action costs many times as much: the sanitizer run plays one in
-// ten of the actions, which still reaches every window thousands of times; the normal test run
-// plays them all.
-#ifdef LADORIS_UNDER_ASAN
+// Under AddressSanitizer, and built for the browser under Node.js, every action costs many times
+// as much: those runs play one in ten of the actions, which still reaches every window thousands
+// of times; the normal test run plays them all.
+#if defined(LADORIS_UNDER_ASAN) || defined(__EMSCRIPTEN__)
 inline constexpr int ActionShare = 10;
 #else
 inline constexpr int ActionShare = 1;
