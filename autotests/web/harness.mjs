@@ -19,9 +19,10 @@ function chromiumPath() {
   }
 }
 
-// Without the background services' flags Chromium keeps trying hosts a closed network refuses.
+// Without the background services' flags Chromium keeps trying hosts a closed network refuses;
+// without HttpsUpgrades off it would open an http address the program hands over as https.
 const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-features=Translate,MediaRouter',
+  '--disable-component-update', '--disable-sync', '--disable-features=Translate,MediaRouter,HttpsUpgrades',
   '--font-render-hinting=none'];
 
 export async function launch() {
@@ -30,7 +31,7 @@ export async function launch() {
 
 // The page opened and started: its main window on screen and the program taking input.
 export async function open(browser, {viewport = {width: 1000, height: 720}, touch = false, dir = pageDir,
-                                     gzip = false, stubLinks = true} = {}) {
+                                     gzip = false, stubLinks = true, answerOutside = false} = {}) {
   const server = await serve(dir, {gzip});
   const context = await browser.newContext({
     viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1, serviceWorkers: 'block', locale: 'ru-RU',
@@ -38,7 +39,9 @@ export async function open(browser, {viewport = {width: 1000, height: 720}, touc
   const outside = [];
   await context.route((url) => !url.href.startsWith(server.url), (route) => {
     outside.push(route.request().url());
-    route.abort();
+    // The tabs the link test opens get a page of their own; nothing else is let out.
+    if (answerOutside) route.fulfill({contentType: 'text/html', body: '<title>outside</title>'});
+    else route.abort();
   });
   const page = await context.newPage();
   const errors = [];
@@ -94,4 +97,16 @@ export async function opened(page) { return page.evaluate(() => window.__opened.
 export function scenarios() {
   const tool = process.env.LADORIS_SCENARIOS || path.join(here, '../../build-web/bin/web_scenarios.js');
   return JSON.parse(execFileSync(process.execPath, ['--no-experimental-fetch', tool], {encoding: 'utf8'}));
+}
+
+// A key as a Russian keyboard layout sends it: the letter typed, and the key's place on the
+// keyboard (KeyV for "м"). Alt is held when asked.
+const places = {'м': 'KeyV', 'о': 'KeyJ', 'ы': 'KeyS', 'т': 'KeyN', 'в': 'KeyD', 'л': 'KeyK'};
+export async function pressRussian(page, letter, {alt = false} = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const code = places[letter];
+  const common = {key: letter, code, modifiers: alt ? 1 : 0, windowsVirtualKeyCode: code.charCodeAt(3)};
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...common, text: alt ? undefined : letter});
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...common});
+  await cdp.detach();
 }
