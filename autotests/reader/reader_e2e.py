@@ -729,6 +729,154 @@ def test_help_viewer(reader):
     reader.gone(DRIVE_CAPTION)
 
 
+# --- Boundary calls: what any client on the bus may ask -----------------------------------------
+
+INT_MIN, INT_MAX = -2**31, 2**31 - 1
+UINT_MAX = 2**32 - 1
+# Main-thread time one call may take in the program: a few milliseconds. Its own processor time,
+# not the time to the answer, which a loaded machine stretches without the program doing more.
+CALL_BUDGET_MS = 20
+CALL_TIMEOUT_MS = 5000
+
+
+class Bus:
+    """The program's objects as plain D-Bus calls on the accessibility bus, below libatspi, which
+    checks and caches: whatever a client sends reaches the program as sent."""
+
+    def __init__(self, pid):
+        from gi.repository import Gio
+        self.Gio, self.pid = Gio, pid
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        self.name = self._program_name()
+        self.methods = {}  # interface -> [(method, argument types)], from the program's introspection
+
+    def call(self, path, interface, method, signature="", args=(), timeout=CALL_TIMEOUT_MS, name=None):
+        """(reply or None, error or None, milliseconds to the answer, milliseconds of the program's
+        main thread meanwhile)."""
+        parameters = GLib.Variant(f"({signature})", tuple(args)) if signature else None
+        cpu, t0 = self.main_thread_ns(), time.monotonic()
+        try:
+            reply, error = self.connection.call_sync(name or self.name, path, interface, method, parameters, None,
+                                                     self.Gio.DBusCallFlags.NONE, timeout, None), None
+        except GLib.Error as e:
+            reply, error = None, e.message
+        wall = (time.monotonic() - t0) * 1000
+        return reply, error, wall, (self.main_thread_ns() - cpu) / 1e6
+
+    def main_thread_ns(self):
+        with open(f"/proc/{self.pid}/schedstat") as stat:
+            return int(stat.read().split()[0])
+
+    def _program_name(self):
+        reply, error, _, _ = self.call("/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren",
+                                       name="org.a11y.atspi.Registry")
+        if error:
+            raise Failed(f"the registry's applications: {error}")
+        for name, _ in reply.unpack()[0]:
+            pid, error, _, _ = self.call("/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                         "s", (name,), name="org.freedesktop.DBus")
+            if not error and pid.unpack()[0] == self.pid:
+                return name
+        raise Failed("the program is not among the registry's applications")
+
+    def objects(self):
+        """Every object of the program, hidden windows' included, as (path, interfaces)."""
+        seen, queue, found = set(), ["/org/a11y/atspi/accessible/root"], []
+        while queue:
+            path = queue.pop()
+            if path in seen or path == "/org/a11y/atspi/null":
+                continue
+            seen.add(path)
+            reply, error, _, _ = self.call(path, "org.a11y.atspi.Accessible", "GetInterfaces")
+            if error:
+                continue  # gone meanwhile
+            found.append((path, reply.unpack()[0]))
+            self._introspect(path)
+            reply, error, _, _ = self.call(path, "org.a11y.atspi.Accessible", "GetChildren")
+            if not error:
+                queue.extend(child for owner, child in reply.unpack()[0] if owner == self.name)
+        return found
+
+    def _introspect(self, path):
+        import xml.etree.ElementTree as ElementTree
+        reply, error, _, _ = self.call(path, "org.freedesktop.DBus.Introspectable", "Introspect")
+        if error:
+            return
+        for interface in ElementTree.fromstring(reply.unpack()[0]).iter("interface"):
+            name = interface.get("name")
+            if name in self.methods or not name.startswith("org.a11y.atspi."):
+                continue
+            self.methods[name] = [(m.get("name"), [a.get("type") for a in m.iter("arg") if a.get("direction") != "out"])
+                                  for m in interface.iter("method")]
+
+
+def boundary_arguments(types):
+    """Argument lists for one method: each integer argument in turn at each boundary, the others
+    0, then all of them at each boundary at once. None for a method without integers."""
+    values = {"i": [-1, -2, 1, INT_MIN, INT_MAX, 1000000], "u": [UINT_MAX, 1000], "n": [-32768, 32767]}
+    defaults = {"i": 0, "u": 0, "n": 0, "s": "", "b": False, "d": 0.0}
+    if not any(t in values for t in types) or any(t not in defaults for t in types):
+        return None
+    base = [defaults[t] for t in types]
+    rows = []
+    for k, t in enumerate(types):
+        for v in values.get(t, []):
+            rows.append(base[:k] + [v] + base[k + 1:])
+    for v in (INT_MIN, -1, INT_MAX):
+        rows.append([v if t == "i" else base[k] for k, t in enumerate(types)])
+    return rows
+
+
+def readings(bus, objects):
+    """What each object reads, to see that no boundary call changed it."""
+    out = {}
+    for path, interfaces in objects:
+        name, _, _, _ = bus.call(path, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                 ("org.a11y.atspi.Accessible", "Name"))
+        text = None
+        if "org.a11y.atspi.Text" in interfaces:
+            text, _, _, _ = bus.call(path, "org.a11y.atspi.Text", "GetText", "ii", (0, -1))
+        out[path] = (name.unpack() if name else None, text.unpack() if text else None)
+    return out
+
+
+def test_boundary_calls(reader):
+    """Every method of every interface the program's objects expose, with boundary integers:
+    negative, past the end, INT_MAX. Each is answered at once, changes nothing a reader reads,
+    and the program answers as before afterwards."""
+    bus = Bus(reader.program.pid)
+    objects = bus.objects()
+    before = readings(bus, objects)
+    slowest = (0.0, 0.0, "")
+    calls = 0
+    for path, interfaces in objects:
+        for interface in interfaces:
+            for method, types in bus.methods.get(interface, []):
+                for args in boundary_arguments(types) or []:
+                    what = f"{interface.rsplit('.', 1)[1]}.{method}({', '.join(map(repr, args))}) on {path}"
+                    _, error, wall, cpu = bus.call(path, interface, method, "".join(types), args)
+                    calls += 1
+                    if reader.program.poll() is not None:
+                        raise Failed(f"{what}: the program ended with {reader.program.returncode}")
+                    if error and "Timeout" in error or wall >= CALL_TIMEOUT_MS:
+                        raise Failed(f"{what}: no answer within {CALL_TIMEOUT_MS} ms")
+                    if cpu > CALL_BUDGET_MS:
+                        raise Failed(f"{what}: took {cpu:.1f} ms of the program's main thread")
+                    slowest = max(slowest, (cpu, wall, what))
+    after = readings(bus, objects)
+    for path in before:
+        expect(after.get(path), before[path], f"what {path} reads after the boundary calls")
+    _, error, wall, _ = bus.call("/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren")
+    if error:
+        raise Failed(f"the program after the boundary calls: {error}")
+    print(f"     {calls} boundary calls on {len(objects)} objects; the costliest: {slowest[0]:.2f} ms of the "
+          f"program's time, answered in {slowest[1]:.1f} ms: {slowest[2]}")
+
+
 def dump_trees(reader):
     """Each window's tree, for reading by a person."""
     main = reader.window(TITLE)
@@ -785,11 +933,12 @@ def inner(argv):
             return 1
         app.set_cache_mask(Atspi.Cache.NONE)
         reader = Reader(app)
+        reader.program = program
         if dump:
             dump_trees(reader)
             return 0
         for test in (test_main_window, test_about_box, test_love_run, test_sex_run, test_help_viewer,
-                     test_drive_run):
+                     test_drive_run, test_boundary_calls):
             t0 = time.monotonic()
             try:
                 test(reader)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -84,6 +87,59 @@ TEST(FormReading, aDialogFrameReadsAsADialog) {
     const Reading main = formReading(FormSpec{}, "Ладорис");
     EXPECT_EQ(main.role, AccessibleRole::Window);
     EXPECT_EQ(main.name, "Ладорис");
+}
+
+
+// Whatever numbers a reader sends, the range it gets is inside the text, and an index names one
+// of the things there or nothing.
+struct RangeCase {
+    const char* name;
+    std::int64_t start, end;
+    int length;
+    int wantStart, wantEnd;
+};
+
+class ReaderRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ReaderRange, isHeldToTheText) {
+    const RangeCase& c = GetParam();
+    const TextRange r = readerRange(c.start, c.end, c.length);
+    EXPECT_EQ(r.start, c.wantStart);
+    EXPECT_EQ(r.end, c.wantEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ReaderRange,
+    ::testing::Values(RangeCase{"inside", 2, 5, 46, 2, 5},
+                      RangeCase{"toTheEndAsWritten", 0, -1, 46, 0, 46},
+                      RangeCase{"pastTheEnd", 0, INT_MAX, 46, 0, 46},
+                      RangeCase{"fromBeforeTheStart", INT_MIN, 3, 46, 0, 3},
+                      RangeCase{"bothPastTheEnd", INT_MAX, INT_MAX, 46, 46, 46},
+                      RangeCase{"backwards", 9, 3, 46, 3, 3},
+                      RangeCase{"startPastAnEndOfMinusOne", INT_MAX, -1, 46, 46, 46},
+                      RangeCase{"emptyText", -5, 5, 0, 0, 0},
+                      RangeCase{"wideNumbers", INT64_MIN, INT64_MAX, 7, 0, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderOffset, isHeldToTheText) {
+    EXPECT_EQ(readerOffset(-1, 10), 0);
+    EXPECT_EQ(readerOffset(INT_MAX, 10), 10);
+    EXPECT_EQ(readerOffset(4, 10), 4);
+    EXPECT_EQ(readerOffset(3, 0), 0);
+}
+
+TEST(ReaderIndex, namesOneOfTheThingsThereOrNothing) {
+    EXPECT_EQ(readerIndex(0, 3), 0);
+    EXPECT_EQ(readerIndex(2, 3), 2);
+    EXPECT_EQ(readerIndex(3, 3), std::nullopt);
+    EXPECT_EQ(readerIndex(-1, 3), std::nullopt);
+    EXPECT_EQ(readerIndex(INT_MAX, 3), std::nullopt);
+    EXPECT_EQ(readerIndex(0, 0), std::nullopt);
+    // Counted from 1, as Windows counts a window's simple children.
+    EXPECT_EQ(readerIndex(1, 3, 1), 1);
+    EXPECT_EQ(readerIndex(3, 3, 1), 3);
+    EXPECT_EQ(readerIndex(4, 3, 1), std::nullopt);
+    EXPECT_EQ(readerIndex(0, 3, 1), std::nullopt);
 }
 
 }  // namespace

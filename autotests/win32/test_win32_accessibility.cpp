@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,6 +362,166 @@ TEST_F(ReaderOfTheRunningProgram, readsTheButtonsQuestionAndPanels) {
     const Read counter = read(bar.get(), 2);
     EXPECT_EQ(counter.name, "Вы отвечаете на вопрос № 1");
     EXPECT_EQ(counter.description, "Номер вопроса");
+}
+
+
+// Every window of a process, hidden ones included, each top-level one before its children.
+struct ProcessWindows {
+    DWORD process;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK addChild(HWND w, LPARAM data) {
+    reinterpret_cast<ProcessWindows*>(data)->windows.push_back(w);
+    return TRUE;
+}
+
+BOOL CALLBACK addTopLevel(HWND w, LPARAM data) {
+    auto* found = reinterpret_cast<ProcessWindows*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner != found->process) return TRUE;
+    found->windows.push_back(w);
+    EnumChildWindows(w, addChild, data);
+    return TRUE;
+}
+
+std::vector<HWND> windowsOf(DWORD process) {
+    ProcessWindows found{process, {}};
+    EnumWindows(addTopLevel, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// Milliseconds a thread has run, user and kernel time together.
+double runMs(HANDLE thread) {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user)) return 0;
+    auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e4;
+}
+
+double nowMs() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// What a window shows and whether it is on screen, to see that no question changed it.
+std::string stateOf(HWND w) { return (visible(w) ? "shown " : "hidden ") + text(w); }
+
+// Any client may ask any object about any child, with any numbers: each question is answered at
+// once, and none of them presses, shows or changes anything.
+TEST_F(ReaderOfTheRunningProgram, answersBoundaryQuestionsAtOnceAndChangesNothing) {
+    HWND main = waitForWindow("Form1");
+    ASSERT_NE(main, nullptr);
+    AccessiblePtr second = accessibleOf(child(main, "Button2"));
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->accDoDefaultAction(childId(CHILDID_SELF)), S_OK);
+    HWND test = waitForWindow("Form3");
+    ASSERT_NE(test, nullptr);
+    AccessiblePtr helpButton = accessibleOf(child(test, "RxSpeedButton1"));
+    ASSERT_TRUE(helpButton);
+    ASSERT_EQ(helpButton->accDoDefaultAction(childId(CHILDID_SELF)), S_OK);
+    ASSERT_NE(waitForWindow("helpWindow"), nullptr);
+
+    // The program's own thread, whose time a question costs: a reader's wait stretches on a
+    // loaded machine, the program's work does not.
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, GetWindowThreadProcessId(main, nullptr));
+    ASSERT_NE(thread, nullptr);
+    const std::vector<HWND> windows = windowsOf(process_.dwProcessId);
+    std::map<HWND, std::string> before;
+    for (HWND w : windows) before[w] = stateOf(w);
+
+    // The thread's times move in steps of the system's clock (10 ms under Wine): one step may
+    // fall inside any question.
+    constexpr double BudgetMs = 30;
+    double slowestWall = 0, slowestRun = 0, totalRun = 0;
+    std::string slowest;
+    int questions = 0;
+    auto ask = [&](const std::string& what, auto question) {
+        const double run0 = runMs(thread), wall0 = nowMs();
+        question();
+        const double wall = nowMs() - wall0, run = runMs(thread) - run0;
+        ++questions;
+        totalRun += run;
+        EXPECT_LE(run, BudgetMs) << what;
+        if (wall > slowestWall) {
+            slowestWall = wall;
+            slowest = what;
+        }
+        slowestRun = std::max(slowestRun, run);
+    };
+    for (HWND w : windows) {
+        AccessiblePtr object = accessibleOf(w);
+        if (!object) continue;
+        const std::string where = nameOf(w).empty() ? "a window" : nameOf(w);
+        LONG count = 0;
+        object->get_accChildCount(&count);
+        for (LONG id : {-1L, -2L, static_cast<LONG>(INT_MIN), static_cast<LONG>(INT_MAX), count + 1, count + 1000}) {
+            const std::string of = where + ", child " + std::to_string(id) + ": ";
+            const VARIANT child = childId(id);
+            auto text = [&](const char* name, auto get) {
+                ask(of + name, [&] {
+                    BSTR out = nullptr;
+                    get(&out);
+                    SysFreeString(out);
+                });
+            };
+            text("name", [&](BSTR* out) { return object->get_accName(child, out); });
+            text("value", [&](BSTR* out) { return object->get_accValue(child, out); });
+            text("description", [&](BSTR* out) { return object->get_accDescription(child, out); });
+            text("help", [&](BSTR* out) { return object->get_accHelp(child, out); });
+            text("shortcut", [&](BSTR* out) { return object->get_accKeyboardShortcut(child, out); });
+            text("default action", [&](BSTR* out) { return object->get_accDefaultAction(child, out); });
+            text("help topic", [&](BSTR* out) {
+                LONG topic = 0;
+                return object->get_accHelpTopic(out, child, &topic);
+            });
+            auto variant = [&](const char* name, auto get) {
+                ask(of + name, [&] {
+                    VARIANT out;
+                    VariantInit(&out);
+                    get(&out);
+                    VariantClear(&out);
+                });
+            };
+            variant("role", [&](VARIANT* out) { return object->get_accRole(child, out); });
+            variant("state", [&](VARIANT* out) { return object->get_accState(child, out); });
+            for (long direction : {-1L, 0L, static_cast<long>(NAVDIR_FIRSTCHILD), 9L, static_cast<long>(INT_MAX)})
+                variant("navigate", [&](VARIANT* out) { return object->accNavigate(direction, child, out); });
+            ask(of + "child object", [&] {
+                IDispatch* out = nullptr;
+                if (SUCCEEDED(object->get_accChild(child, &out)) && out) out->Release();
+            });
+            ask(of + "location", [&] {
+                long left, top, width, height;
+                object->accLocation(&left, &top, &width, &height, child);
+            });
+            ask(of + "select", [&] { object->accSelect(SELFLAG_TAKEFOCUS, child); });
+            ask(of + "default action done", [&] { object->accDoDefaultAction(child); });
+        }
+        for (long x : {-1L, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)})
+            ask(where + ": hit test at " + std::to_string(x), [&] {
+                VARIANT out;
+                VariantInit(&out);
+                object->accHitTest(x, x, &out);
+                VariantClear(&out);
+            });
+        ask(where + ": select with every flag", [&] { object->accSelect(-1, childId(INT_MAX)); });
+    }
+    std::cout << questions << " boundary questions on " << windows.size() << " windows; the slowest answer took "
+              << slowestWall << " ms (" << slowest << "), the costliest " << slowestRun << " ms of the program's time\n";
+    EXPECT_GT(totalRun, 0) << "the program's time did not move: it is not measured";
+    for (HWND w : windows) EXPECT_EQ(stateOf(w), before[w]) << nameOf(w);
+
+    // And the program still answers a press as before.
+    AccessiblePtr leave = accessibleOf(child(test, "Button4"));
+    ASSERT_TRUE(leave);
+    EXPECT_EQ(read(leave.get()).name, "Выход из теста");
+    EXPECT_EQ(leave->accDoDefaultAction(childId(CHILDID_SELF)), S_OK);
+    EXPECT_NE(waitForWindow("Form1"), nullptr);
+    CloseHandle(thread);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/accessibility.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -69,6 +71,20 @@ Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown) 
             .name = std::string(shown),
             .description = std::string(own),
             .readOnly = true};
+}
+
+int readerOffset(std::int64_t offset, int length) {
+    return static_cast<int>(std::clamp<std::int64_t>(offset, 0, std::max(length, 0)));
+}
+
+TextRange readerRange(std::int64_t start, std::int64_t end, int length) {
+    const int last = readerOffset(end < 0 ? length : end, length);
+    return {std::min(readerOffset(start, length), last), last};
+}
+
+std::optional<int> readerIndex(std::int64_t index, int count, int first) {
+    if (index < first || index - first >= count) return std::nullopt;
+    return static_cast<int>(index);
 }
 
 }  // namespace platform

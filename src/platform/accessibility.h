@@ -6,6 +6,8 @@
 // link, a captioned button, a status panel) keeps its text as the name and takes the table's
 // name as its description; a text box keeps the table's name, its contents being its value.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +45,21 @@ Reading controlReading(const ControlSpec& control, std::string_view shown);
 // A status bar's panel, counted from 0, showing the text given: the table's name for that
 // panel ("Очки") is its description.
 Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown);
+
+// What a reader may ask of a text or a list, from any client and with any numbers: each offset
+// and range is held to what is there before anything is measured, so that an offset past the
+// end reads as the end and a range as much of it as there is, and every question is answered
+// at once, however large the numbers it carries.
+struct TextRange {
+    int start = 0;
+    int end = 0;
+};
+// An offset into a text of length characters: within [0, length].
+int readerOffset(std::int64_t offset, int length);
+// A range of such a text; a negative end is the end of the text, as readers write it.
+TextRange readerRange(std::int64_t start, std::int64_t end, int length);
+// An index among count things counted from first (children, actions, selections): nothing
+// when it names none of them.
+std::optional<int> readerIndex(std::int64_t index, int count, int first = 0);
 
 }  // namespace platform

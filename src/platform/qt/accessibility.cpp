@@ -9,13 +9,22 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
 #include <vector>
 
+#include "platform/accessibility.h"
+#include "platform/qt/reader_bus.h"
 #include "platform/qt/widgets.h"
 
 namespace platform::qt::accessibility {
 
 namespace {
+
+// The part of a text a reader asks for, held to the text.
+QString part(const QString& all, int start, int end) {
+    const TextRange range = readerRange(start, end, static_cast<int>(all.size()));
+    return all.mid(range.start, range.end - range.start);
+}
 
 // Qt's own label interface has a name and no text: a label whose name was set would hide
 // what it shows, and a status panel's changes would reach no reader as text.
@@ -33,12 +42,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QString text(int start, int end) const override {
-        const QString all = shown();
-        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
-        start = qBound(0, start, end);
-        return all.mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return part(shown(), start, end); }
     int characterCount() const override { return static_cast<int>(shown().size()); }
     QString attributes(int /*offset*/, int* start, int* end) const override {
         *start = 0;
@@ -159,8 +163,8 @@ public:
     int childCount() const override { return static_cast<int>(links().size()); }
     QAccessibleInterface* child(int index) const override {
         const auto& ids = links();
-        return index >= 0 && index < static_cast<int>(ids.size()) ? QAccessible::accessibleInterface(ids[index])
-                                                                   : nullptr;
+        const std::optional<int> i = readerIndex(index, static_cast<int>(ids.size()));
+        return i ? QAccessible::accessibleInterface(ids[static_cast<size_t>(*i)]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const auto& ids = links();
@@ -177,12 +181,7 @@ public:
         return nullptr;
     }
 
-    QString text(int start, int end) const override {
-        const QString all = page()->toPlainText();
-        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
-        start = qBound(0, start, end);
-        return all.mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return part(page()->toPlainText(), start, end); }
     int characterCount() const override { return static_cast<int>(page()->toPlainText().size()); }
     QString attributes(int /*offset*/, int* start, int* end) const override {
         *start = 0;
@@ -192,7 +191,7 @@ public:
     void selection(int index, int* start, int* end) const override {
         const QTextCursor cursor = page()->textCursor();
         *start = *end = 0;
-        if (index == 0 && cursor.hasSelection()) {
+        if (readerIndex(index, selectionCount()) && cursor.hasSelection()) {
             *start = cursor.selectionStart();
             *end = cursor.selectionEnd();
         }
@@ -206,19 +205,20 @@ public:
     }
     void setSelection(int, int start, int end) override {
         QTextCursor cursor = page()->textCursor();
-        cursor.setPosition(qBound(0, start, characterCount()));
-        cursor.setPosition(qBound(0, end, characterCount()), QTextCursor::KeepAnchor);
+        const TextRange range = readerRange(start, end, characterCount());
+        cursor.setPosition(range.start);
+        cursor.setPosition(range.end, QTextCursor::KeepAnchor);
         page()->setTextCursor(cursor);
     }
     int cursorPosition() const override { return page()->textCursor().position(); }
     void setCursorPosition(int position) override {
         QTextCursor cursor = page()->textCursor();
-        cursor.setPosition(qBound(0, position, characterCount()));
+        cursor.setPosition(readerOffset(position, characterCount()));
         page()->setTextCursor(cursor);
     }
     QRect characterRect(int offset) const override {
         QTextCursor cursor(page()->document());
-        cursor.setPosition(qBound(0, offset, characterCount()));
+        cursor.setPosition(readerOffset(offset, characterCount()));
         const QRect r = page()->cursorRect(cursor);
         return {page()->viewport()->mapToGlobal(r.topLeft()), r.size()};
     }
@@ -314,7 +314,10 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void install() { QAccessible::installFactory(factory); }
+void install() {
+    QAccessible::installFactory(factory);
+    readerbus::install();
+}
 
 void setText(QLabel* label, const QString& text) {
     const QString old = label->text();

@@ -231,7 +231,7 @@ private:
     bool live() const { return source_ && standard_; }
     static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
     bool ownChild(const VARIANT& child) const {
-        return source_ && child.vt == VT_I4 && child.lVal >= 1 && child.lVal <= source_->accessibleChildren();
+        return source_ && child.vt == VT_I4 && readerIndex(child.lVal, source_->accessibleChildren(), 1);
     }
     // The reading of the window itself or of one of its simple children; nothing for a child
     // window, which the standard object answers for, or once the window has gone.
