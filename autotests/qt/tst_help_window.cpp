@@ -177,6 +177,37 @@ private slots:
         QTRY_COMPARE(recorder.urls.size(), 1);
     }
 
+    // A closed window takes no input from any source: a reader pressing its page's links, or a
+    // press that was on its way when the window closed, opens nothing and changes no page.
+    void aClosedWindowTakesNoInput() {
+        std::ofstream(ownFile().toStdString()) << "=== contents | Содержание\n"
+                                                  "[сайт](https://example.org/) и [тема](topic:1)\n"
+                                                  "=== 1 | Тема\nтекст\n";
+        open(ownName);
+        viewer_->showContents();
+        QWidget* w = window("helpWindow");
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        UrlRecorder recorder;
+        auto press = [this](int link) {
+            QAccessibleInterface* page = QAccessible::queryAccessibleInterface(text());
+            QVERIFY(page && page->childCount() == 2);
+            page->child(link)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        press(0);
+        w->close();  // as its close box does
+        press(0);
+        press(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.urls, QStringList());
+        QVERIFY(text()->toPlainText().startsWith(QStringLiteral("Содержание")));
+        QVERIFY(!w->isVisible());
+
+        viewer_->showContents();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        press(0);
+        QTRY_COMPARE(recorder.urls, QStringList{QStringLiteral("https://example.org/")});
+    }
+
     void presentReturnsAtOnceAndBlocksNothing() {
         viewer_->showTopic(100);
         QWidget* w = window("helpWindow");

@@ -398,7 +398,6 @@ TEST_P(FailureInside, becomesAnErrorPageAndNeverReachesTheCaller) {
     viewer.showTopic(100);  // a step back and a step forward to take
     viewer.showContents();
     rec.helpWindow()->events().back();
-    rec.helpWindow()->close();
 
     rec.failing = true;
     EXPECT_NO_THROW(GetParam().enter(viewer, *rec.helpWindow()));
@@ -421,6 +420,37 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"link", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().linkActivated("topic:301"); }},
         EntryCase{"topicList", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().topicChosen(301); }},
         EntryCase{"back", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().back(); }},
+        EntryCase{"forward", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().forward(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A closed window takes no input from any source: a link pressed by a reader, a choice or a
+// step that arrives after the close opens nothing and changes no page.
+class ClosedWindow : public HelpViewerTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(ClosedWindow, takesNoInput) {
+    write(GoodFile);
+    viewer.showContents();
+    viewer.showTopic(100);
+    window().events().back();  // a step back and a step forward to take
+    viewer.close();
+    const std::string before = shown();
+    rec.clearLog();
+    GetParam().enter(viewer, window());
+    EXPECT_TRUE(rec.urls().empty()) << rec.urls().front();
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(window().isVisible());
+    // Open again, the window takes the same input.
+    viewer.showContents();
+    GetParam().enter(viewer, window());
+    EXPECT_TRUE(!rec.urls().empty() || shown() != before) << "nothing came of it on the open window either";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, ClosedWindow,
+    ::testing::Values(
+        EntryCase{"webLink", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().linkActivated("https://example.org/"); }},
+        EntryCase{"topicLink", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().linkActivated("topic:100"); }},
+        EntryCase{"topicList", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().topicChosen(100); }},
         EntryCase{"forward", [](help::HelpViewer&, RecordingHelpWindow& w) { w.events().forward(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -84,7 +84,12 @@ void HelpViewer::close() {
     });
 }
 
+// A window that is not showing takes no input from any source, as the forms take none: a
+// reader may still press the links of a closed page, and a click may arrive after the close.
+bool HelpViewer::takesInput() const { return window_ && window_->isVisible() && !app_.isTerminated(); }
+
 void HelpViewer::linkActivated(const std::string& link) {
+    if (!takesInput()) return;
     guarded(false, [this, &link] {
         if (const std::optional<int> target = topicLinkTarget(link)) return navigate(*target);
         if (isWebOrMailLink(link)) app_.openUrl(link, app_.mainForm());
@@ -92,10 +97,12 @@ void HelpViewer::linkActivated(const std::string& link) {
 }
 
 void HelpViewer::topicChosen(int context) {
+    if (!takesInput()) return;
     guarded(false, [this, context] { navigate(context); });
 }
 
 void HelpViewer::back() {
+    if (!takesInput()) return;
     guarded(false, [this] {
         if (position_ == 0) return;
         --position_;
@@ -104,6 +111,7 @@ void HelpViewer::back() {
 }
 
 void HelpViewer::forward() {
+    if (!takesInput()) return;
     guarded(false, [this] {
         if (position_ + 1 >= history_.size()) return;
         ++position_;

@@ -43,6 +43,7 @@ private:
     void topicChosen(int context) override;
     void back() override;
     void forward() override;
+    bool takesInput() const;
 
     // Every call from the program and from the window comes in through here: a failure inside
     // becomes an error page (brought forward for the program's requests), never the caller's.
