@@ -899,6 +899,48 @@ TEST_F(WindowsTest, helpWindowIsDrawnAtTheScreensDensity) {
     EXPECT_EQ(fontHeightOf(child(help, "helpTopics")), platform::toDevice(spec.font.pixelSize, dpi));
 }
 
+// The help window opens by the rule every window opens by: centred in the work area, and on one
+// smaller than itself with its top-left corner, its title bar and its buttons on it.
+class HelpWindowPlacement : public WindowsTest, public ::testing::WithParamInterface<RECT> {
+protected:
+    void SetUp() override {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved_, 0);
+        RECT area = GetParam();
+        // An empty row stands for the screen's own work area.
+        if (!IsRectEmpty(&area)) ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+        WindowsTest::SetUp();
+    }
+    void TearDown() override {
+        WindowsTest::TearDown();
+        SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved_, 0);
+    }
+    RECT saved_{};
+};
+
+TEST_P(HelpWindowPlacement, opensCentredWithItsTitleBarOnTheWorkArea) {
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    click("Form1", "Button1");
+    click("Form2", "RxSpeedButton1");
+    HWND help = topLevel("helpWindow");
+    ASSERT_NE(help, nullptr);
+    RECT frame;
+    GetWindowRect(help, &frame);
+    const platform::Rect expected = platform::placeOnScreen(
+        {frame.right - frame.left, frame.bottom - frame.top}, {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    EXPECT_EQ(frame.left, expected.left);
+    EXPECT_EQ(frame.top, expected.top);
+    const POINT corner{frame.left, frame.top};
+    EXPECT_TRUE(PtInRect(&area, corner));
+    RECT back;
+    GetWindowRect(child(help, "helpBack"), &back);
+    const POINT button{back.left, back.top};
+    EXPECT_TRUE(PtInRect(&area, button)) << "the Back button is off the work area";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkAreas, HelpWindowPlacement,
+                         ::testing::Values(RECT{0, 0, 0, 0}, RECT{100, 60, 500, 360}));
+
 TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {
     const std::optional<help::Document> doc = helpFile();
     ASSERT_TRUE(doc) << "Lovehelp.hlp lies beside the program";

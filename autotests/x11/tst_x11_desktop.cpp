@@ -149,7 +149,9 @@ private slots:
         auto& main = dynamic_cast<app::TForm1&>(*application().mainForm());
         if (form == "Form3") main.N21Click();
         if (form == "Form5") main.N6Click();
+        if (form == "helpWindow") main.N8Click();
         QWidget* w = window(qPrintable(form));
+        QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w, Slow));
         const std::vector<std::uint32_t> hints = windowProperty(w, "_MOTIF_WM_HINTS");
         QVERIFY(hints.size() >= 3);
@@ -211,6 +213,7 @@ private slots:
         QTest::newRow("second test") << "Form3";
         QTest::newRow("third test") << "Form4";
         QTest::newRow("About box") << "Form5";
+        QTest::newRow("help") << "helpWindow";
     }
     void framesAreCentredAndOnScreen() {
         QFETCH(QString, form);
@@ -219,7 +222,9 @@ private slots:
         if (form == "Form3") main.N21Click();
         if (form == "Form4") main.N2Click();
         if (form == "Form5") main.N6Click();
+        if (form == "helpWindow") main.N8Click();
         QWidget* w = window(qPrintable(form));
+        QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w, Slow));
         const QRect area = w->screen()->availableGeometry();
         // The window's own account of its frame: a widget's is not renewed when a window manager

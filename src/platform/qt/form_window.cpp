@@ -120,9 +120,8 @@ std::map<Border, QMargins>& knownFrames() {
     return frames;
 }
 
-// Returns at once where the window is on screen already, or once the window system has mapped
-// it and asked for its picture (painting before that draws into nothing), or after a while
-// (a loaded machine may keep the window manager busy for seconds).
+}  // namespace
+
 void waitUntilExposed(QWidget& window) {
     QWindow* handle = window.windowHandle();
     if (!handle || !window.isVisible() || handle->isExposed()) return;
@@ -143,7 +142,16 @@ void waitUntilExposed(QWidget& window) {
     handle->removeEventFilter(&watch);
 }
 
-}  // namespace
+void placeWindow(QWidget& window, QMargins frame) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.size().grownBy(frame);
+    const Rect r = placeOnScreen({size.width(), size.height()}, {area.x(), area.y(), area.width(), area.height()});
+    // The client area's place, inside that frame: what window managers keep exactly as asked
+    // (a frame position would be taken for the client's by one that has not framed it yet).
+    window.setGeometry(r.left + frame.left(), r.top + frame.top(), window.width(), window.height());
+}
 
 FormImpl::FormImpl(const Backend& backend, Form& form) : backend_(backend), form_(form) {
     const FormSpec& spec = form.spec();
@@ -212,7 +220,7 @@ void FormImpl::show() {
             QMargins frame;
             if (x11::frameExtents(*handle, frame)) knownFrames()[border] = frame;
         }
-        place(knownFrames()[border]);
+        placeWindow(*window_, knownFrames()[border]);
     }
     window_->show();
     window_->raise();
@@ -224,7 +232,7 @@ void FormImpl::show() {
         const QMargins frame = handle->frameMargins();
         if (frame != knownFrames()[border]) {
             knownFrames()[border] = frame;
-            place(frame);
+            placeWindow(*window_, frame);
         }
     }
 }
@@ -236,17 +244,6 @@ QWindow* FormImpl::nativeWindow() {
         x11::setTitleBarHints(*window_->windowHandle(), titleBar(form_.spec().border));
     }
     return window_->windowHandle();
-}
-
-void FormImpl::place(QMargins frame) {
-    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window_->size().grownBy(frame);
-    const Rect r = placeOnScreen({size.width(), size.height()}, {area.x(), area.y(), area.width(), area.height()});
-    // The client area's place, inside that frame: what window managers keep exactly as asked
-    // (a frame position would be taken for the client's by one that has not framed it yet).
-    window_->setGeometry(r.left + frame.left(), r.top + frame.top(), window_->width(), window_->height());
 }
 
 void FormImpl::focusWindow() {

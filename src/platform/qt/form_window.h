@@ -79,8 +79,6 @@ public:
     static FormWidget* windowOf(Form& form);
 
 private:
-    // Where the frame goes, centred and on screen, for a frame of these margins.
-    void place(QMargins frame);
     QWidget* parentFor(const ControlSpec& c) const;
     void setTabOrder();
     // While blocked, the controls take no focus and show the plain arrow.
@@ -100,5 +98,13 @@ private:
     std::map<std::string, QCursor, std::less<>> cursorWhileFree_;
     MenuItems menuItems_;
 };
+
+// Where a window goes when it first opens, by the rule every window opens by, for a frame of
+// these margins around it.
+void placeWindow(QWidget& window, QMargins frame);
+// Returns at once where the window is on screen already, or once the window system has mapped
+// it and asked for its picture (painting before that draws into nothing), or after a while
+// (a loaded machine may keep the window manager busy for seconds).
+void waitUntilExposed(QWidget& window);
 
 }  // namespace platform::qt

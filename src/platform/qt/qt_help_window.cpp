@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -16,12 +15,15 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
 #include <optional>
 
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/x11.h"
 
 namespace platform::qt {
 
@@ -195,14 +197,24 @@ public:
     }
 
     void present() override {
-        if (!placed_) {
+        const bool firstTime = !placed_;
+        QMargins frame;
+        if (firstTime) {
             placed_ = true;
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                window_->move(screen->availableGeometry().center() - window_->rect().center());
+            // Placed as the forms are, by the frame the window manager says it will put round
+            // it, and again by the one it did once it has.
+            window_->winId();
+            x11::frameExtents(*window_->windowHandle(), frame);
+            placeWindow(*window_, frame);
         }
         window_->show();
         window_->raise();
         window_->activateWindow();
+        if (firstTime) {
+            waitUntilExposed(*window_);
+            const QMargins framed = window_->windowHandle()->frameMargins();
+            if (framed != frame) placeWindow(*window_, framed);
+        }
     }
 
     void prepare() override {

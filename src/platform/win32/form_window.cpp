@@ -152,21 +152,21 @@ Reading FormWindow::reading() const {
     return formReading(form_.spec(), narrow(caption));
 }
 
-void FormWindow::placeOnTheScreen() {
+void placeWindow(HWND window) {
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT frame;
-    GetWindowRect(window_, &frame);
+    GetWindowRect(window, &frame);
     const Rect place = placeOnScreen({frame.right - frame.left, frame.bottom - frame.top},
                                      {area.left, area.top, area.right - area.left, area.bottom - area.top});
-    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show() {
     // Placed by the shared rule when first shown; afterwards where the user left it.
     if (!placed_) {
         placed_ = true;
-        placeOnTheScreen();
+        placeWindow(window_);
     }
     // The taskbar lists the unowned windows but tool windows, and the owned ones marked as
     // application windows; the style is read when the window shows.

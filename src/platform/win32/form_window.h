@@ -60,7 +60,6 @@ public:
 private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void addTooltip(HWND control, const std::string& text);
-    void placeOnTheScreen();
     bool isActive() const { return GetActiveWindow() == window_; }
     // Gives the focus back to where it was kept, if that control can still take it.
     bool restoreFocus();
@@ -78,5 +77,8 @@ private:
     UINT nextControlId_;
     std::map<std::string, std::unique_ptr<ControlWindow>, std::less<>> controls_;
 };
+
+// Where a window's frame goes when it first opens, by the rule every window opens by.
+void placeWindow(HWND window);
 
 }  // namespace platform::win32

@@ -6,6 +6,7 @@
 
 #include "platform/rules.h"
 #include "platform/win32/backend_private.h"
+#include "platform/win32/form_window.h"
 #include "platform/win32/help_page_layout.h"
 #include "platform/win32/names.h"
 #include "platform/win32/text.h"
@@ -280,12 +281,7 @@ void HelpWindowImpl::setNavigation(bool canGoBack, bool canGoForward) {
 void HelpWindowImpl::present() {
     if (!placed_) {
         placed_ = true;
-        RECT area, frame;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        GetWindowRect(window_, &frame);
-        SetWindowPos(window_, nullptr, area.left + (area.right - area.left - (frame.right - frame.left)) / 2,
-                     area.top + (area.bottom - area.top - (frame.bottom - frame.top)) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placeWindow(window_);
     }
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window_);
