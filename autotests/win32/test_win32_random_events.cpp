@@ -3,6 +3,7 @@
 // a screen reader would bring: BM_CLICK or a mouse press and release, a reader's default action,
 // keys posted to whatever has the focus, the close box (WM_CLOSE, SC_CLOSE), Alt+F4, the menu
 // bar's commands, and minimising, moving and activating any window, also under a modal one.
+// After every action each window on screen must also show what a full repaint draws.
 // A failure prints its seed and last actions; `test_win32_random_events.exe --seed=N` replays
 // that seed alone.
 
@@ -207,14 +208,18 @@ private:
         program_->application().mainForm()->show();
         pump();
         screen_ = std::make_unique<Win32Screen>(*program_);
+        moving_ = animatedPictures(*program_);
         model_ = Model{};
         shownAt_.clear();
         wasShown_.clear();
         EXPECT_EQ(noteShownWindows(began), "") << "seed " << seed_ << ", start " << runs_ + 1;
+        EXPECT_EQ(missedRepaints(tag() + "-start", moving_), "") << "seed " << seed_ << ", start " << runs_ + 1;
         ++runs_;
     }
 
     void pump() { backend_->processEvents(); }
+    // The session's pictures are named after the seed and the action.
+    std::string tag() const { return "seed" + std::to_string(seed_) + "-action" + std::to_string(step_); }
 
     // Every message the session sends the program is counted.
     LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -457,11 +462,13 @@ private:
         deliver(s);
         const bool lateToTell = pressTooSoon && sinceShown(s.action.form) >= GetDoubleClickTime();
         const std::string stamps = noteShownWindows(began);
+        // The screen as it stands, before anything else asks the windows to paint.
+        const std::string missed = missedRepaints(tag(), moving_);
         // Link colours follow the pointer, which Wine moves on its own; hovering is the
         // recording layer's to check.
         const auto differences = [&](Model& model) {
             std::string diff = model.verify(*screen_, false);
-            diff += trapsOf(s) + stamps;
+            diff += trapsOf(s) + stamps + missed;
             if (backend_->urls != model.urls)
                 diff += "opened " + join(backend_->urls) + " instead of " + join(model.urls) + "\n";
             return diff;
@@ -534,6 +541,7 @@ private:
     std::unique_ptr<SessionBackend> backend_;
     std::unique_ptr<app::Program> program_;
     std::unique_ptr<Win32Screen> screen_;
+    std::vector<HWND> moving_;  // the animated pictures, left out of the check of the screen
     Model model_;
     std::map<std::string, std::chrono::steady_clock::time_point> shownAt_;
     std::map<std::string, bool> wasShown_;

@@ -1,7 +1,9 @@
 // The Windows program's real windows, built by the Win32 layer and driven as another program
 // would drive them: by window messages (BM_CLICK, WM_CLOSE, keys), reading back texts
-// (WM_GETTEXT, SB_GETTEXTW) and states (IsWindowVisible, IsWindowEnabled). Every window and
-// control is found by the name it carries in its "Ladoris.Name" property.
+// (WM_GETTEXT, SB_GETTEXTW) and states (IsWindowVisible, IsWindowEnabled), and reading the
+// pixels as the screen shows them, which after every step must be what a full repaint draws
+// (win32_harness.h). Every window and control is found by the name it carries in its
+// "Ladoris.Name" property.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -209,44 +211,15 @@ TEST_F(WindowsTest, mainMenuHasTheItemsAndPictures) {
 
 // ---- the pictures at the screen's density ----------------------------------------------
 
-// A picture's pixels, blue, green, red and a fourth byte, row by row from the top.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint32_t> bgrx;
-};
-
-Pixels pixelsOf(HBITMAP bitmap) {
-    BITMAP b{};
-    GetObjectW(bitmap, sizeof b, &b);
-    Pixels out{b.bmWidth, b.bmHeight, std::vector<uint32_t>(static_cast<size_t>(b.bmWidth) * b.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = b.bmWidth;
-    info.bmiHeader.biHeight = -b.bmHeight;  // from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(b.bmHeight), out.bgrx.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
-// What the window shows once it has painted itself afresh.
-Pixels drawnBy(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const SIZE size = clientSize(window);
-    HDC dc = GetDC(window);
-    HDC copy = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
-    HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
-    SelectObject(copy, old);
-    DeleteDC(copy);
-    ReleaseDC(window, dc);
-    Pixels out = pixelsOf(bitmap);
-    DeleteObject(bitmap);
-    return out;
+// What the control shows as the screen stands: its client area in its window's picture.
+Pixels shownBy(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT frame;
+    GetWindowRect(GetAncestor(control, GA_ROOT), &frame);
+    OffsetRect(&client, -frame.left, -frame.top);
+    return asShown(GetAncestor(control, GA_ROOT)).crop(client);
 }
 
 // Every frame of the picture file as a window shows it at that size: decoded by GDI+, drawn over
@@ -331,7 +304,7 @@ TEST_P(DensePicture, comesFromTheDoubleSizeSet) {
     if (c.opener) click("Form1", c.opener);
     Pixels drawn;
     if (c.control) {
-        drawn = drawnBy(control(c.form, c.control));
+        drawn = shownBy(control(c.form, c.control));
     } else {
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;

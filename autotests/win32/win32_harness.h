@@ -16,9 +16,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/startup.h"
 #include "platform/win32/win32_backend.h"
+#include "win32_pixels.h"
 
 namespace win32harness {
 
@@ -144,6 +146,16 @@ inline int screenDpi() {
 }
 inline bool enabled(HWND window) { return IsWindowEnabled(window) != FALSE; }
 
+// The windows of the program's animated pictures, which change by themselves.
+inline std::vector<HWND> animatedPictures(app::Program& program) {
+    std::vector<HWND> windows;
+    for (const auto& f : program.application().forms())
+        for (const platform::ControlSpec& c : f->spec().controls)
+            if (c.kind == platform::Kind::AnimatedPicture)
+                if (HWND w = child(topLevel(f->name()), c.name)) windows.push_back(w);
+    return windows;
+}
+
 inline std::string ownFolder() {
     wchar_t path[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -157,9 +169,10 @@ protected:
         program = std::make_unique<app::Program>(*backend);
         // As the program's run does, without handing the thread to the event loop.
         program->application().mainForm()->show();
-        pump();
         main = form("Form1");
         ASSERT_NE(main, nullptr);
+        moving_ = animatedPictures(*program);
+        settle("the start");
     }
     void TearDown() override {
         program.reset();
@@ -168,6 +181,17 @@ protected:
 
 public:
     void pump() { backend->processEvents(); }
+    // A step of the test: the program handles what it brought, then the screen must show what
+    // a full repaint would draw.
+    void settle(const std::string& act) {
+        pump();
+        ++steps_;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string tag = std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(steps_);
+        const std::string missed = missedRepaints(tag, moving_);
+        EXPECT_TRUE(missed.empty()) << "the screen is not what the program holds after " << act << " (step " << steps_
+                                    << "):\n" << missed;
+    }
     HWND form(const char* name) const { return topLevel(name); }
     HWND control(const char* formName, const char* name) const {
         HWND found = child(form(formName), name);
@@ -176,13 +200,13 @@ public:
     }
     void click(HWND button) {
         SendMessageW(button, BM_CLICK, 0, 0);
-        pump();
+        settle("a click on " + where(button));
     }
     void click(const char* formName, const char* button) { click(control(formName, button)); }
     void key(HWND target, UINT virtualKey) {
         PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
         PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
-        pump();
+        settle("the key " + std::to_string(virtualKey) + " on " + where(target));
     }
     // A key to whatever has the focus, as the keyboard gives it, with a modifier key (VK_SHIFT,
     // VK_CONTROL) held down if one is named.
@@ -208,7 +232,7 @@ public:
     void mouseClickAtOnce(HWND target) {
         SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-        pump();
+        settle("a mouse click on " + where(target));
     }
     // The third test answered to the end with Enter on the focused "Да".
     void finishDriveTest() {
@@ -240,7 +264,7 @@ public:
         HMENU popup = GetSubMenu(GetMenu(main), menu);
         ASSERT_NE(popup, nullptr);
         PostMessageW(main, WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, item), 0), 0);
-        pump();
+        settle("the menu item " + std::to_string(menu) + "." + std::to_string(item));
     }
 
     std::unique_ptr<platform::win32::Win32Backend> backend;
@@ -248,7 +272,11 @@ public:
     HWND main = nullptr;
 
 private:
+    static std::string where(HWND control) { return nameOf(GetAncestor(control, GA_ROOT)) + "." + nameOf(control); }
+
     std::deque<int> linkClicks_;
+    std::vector<HWND> moving_;  // the animated pictures, left out of the check of the screen
+    int steps_ = 0;
 };
 
 }  // namespace win32harness

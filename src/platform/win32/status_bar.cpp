@@ -29,16 +29,12 @@ public:
 
     void setPanelText(int panel, std::string_view text) override {
         if (!has(panel) || panelText(panel) == text) return;
-        // Drawn with the next paint rather than at once: an answer changes two panels.
-        const bool drawn = (GetWindowLongW(window(), GWL_STYLE) & WS_VISIBLE) != 0;
-        if (drawn) SendMessageW(window(), WM_SETREDRAW, FALSE, 0);
         SendMessageW(window(), SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide(text).c_str()));
-        if (drawn) {
-            SendMessageW(window(), WM_SETREDRAW, TRUE, 0);
-            RECT part{};
-            SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part));
+        // Only this panel's part is marked for the next paint: the other panels an answer
+        // changes keep theirs marked too.
+        RECT part{};
+        if (SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part)))
             InvalidateRect(window(), &part, TRUE);
-        }
         notifyNameChange(window(), panel + 1);
     }
 
