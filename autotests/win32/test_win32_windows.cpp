@@ -185,6 +185,117 @@ TEST_P(MovedToADenserMonitor, redrawsEveryControlAtItsDensity) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, MovedToADenserMonitor, ::testing::Values("Form1", "Form5"));
 
+// ---- texts as drawn at the screen's density ---------------------------------------------
+
+// The box round a text's ink: the pixels nearer the text's colour than the background's (the
+// edges a face smooths are half of each), inset from the picture's edges (a button's frame and
+// its focus rectangle); empty when there are none.
+RECT inkOf(const Pixels& p, COLORREF text, COLORREF background, int inset) {
+    const auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    RECT box{p.width, p.height, 0, 0};
+    for (int y = inset; y < p.height - inset; ++y)
+        for (int x = inset; x < p.width - inset; ++x)
+            if (const COLORREF c = p.colorAt(x, y); distance(c, text) < distance(c, background))
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+    return box.right > box.left ? box : RECT{};
+}
+
+// A line of text drawn in black on white in the font as the table gives it, at the density the
+// tables were made for.
+Pixels drawnAtLogicalDensity(const std::wstring& text, const platform::Font& font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT f = CreateFontW(-font.pixelSize, 0, 0, 0, (font.style & platform::Bold) ? FW_BOLD : FW_NORMAL,
+                          (font.style & platform::Italic) ? TRUE : FALSE, (font.style & platform::Underline) ? TRUE : FALSE,
+                          FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | (font.family == "Times New Roman" ? FF_ROMAN : FF_SWISS),
+                          wide(font.family).c_str());
+    HGDIOBJ oldFont = SelectObject(dc, f);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = extent.cx + 8;
+    info.bmiHeader.biHeight = -(extent.cy + 8);  // from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, extent.cx + 8, extent.cy + 8};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 4, 4, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    Pixels out{extent.cx + 8, extent.cy + 8, {}};
+    const auto* first = static_cast<const uint32_t*>(bits);
+    out.bgrx.assign(first, first + static_cast<size_t>(out.width) * out.height);
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(bitmap);
+    DeleteObject(f);
+    DeleteDC(dc);
+    return out;
+}
+
+struct OpenedForm {
+    const char* form;
+    std::function<void(WindowsTest&)> open;
+};
+void PrintTo(const OpenedForm& row, std::ostream* out) { *out << row.form; }
+
+const auto openedForms = ::testing::Values(
+    OpenedForm{"Form1", nullptr}, OpenedForm{"Form2", [](WindowsTest& t) { t.click("Form1", "Button1"); }},
+    OpenedForm{"Form3", [](WindowsTest& t) { t.click("Form1", "Button2"); }},
+    OpenedForm{"Form4", [](WindowsTest& t) { t.click("Form1", "Button3"); }},
+    OpenedForm{"Form5", [](WindowsTest& t) { t.chooseMenu(1, 4); }});
+
+class DrawnText : public WindowsTest, public ::testing::WithParamInterface<OpenedForm> {};
+
+// Each one-line text of the window is drawn as large as the screen's density makes it: its ink
+// as wide and as tall as the same text in the table's font at 96 dpi, times the density's
+// scale, give or take a tenth (the hinting of a face at another size) or two pixels (rounding).
+// What is measured is what the screen shows, not the height the font was asked for. (Disabled
+// buttons, drawn embossed, share their font with the enabled ones.)
+TEST_P(DrawnText, growsWithTheScreensDensity) {
+    const OpenedForm& row = GetParam();
+    if (row.open) row.open(*this);
+    HWND window = form(row.form);
+    ASSERT_TRUE(visible(window));
+    const Pixels screen = asShown(window);
+    const int dpi = screenDpi();
+    const double scale = dpi / double(platform::LogicalDpi);
+    const platform::FormSpec& table = spec(row.form);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (const platform::ControlSpec& c : table.controls) {
+        const bool texted = c.kind == Kind::Button || c.kind == Kind::Label || c.kind == Kind::LinkLabel;
+        HWND w = child(window, c.name);
+        if (!texted || !w || !IsWindowVisible(w) || !enabled(w) || text(w).empty()) continue;
+        const platform::Font font{c.font.family.empty() ? table.font.family : c.font.family,
+                                  c.font.pixelSize ? c.font.pixelSize : table.font.pixelSize, c.font.style};
+        const RECT expected = inkOf(drawnAtLogicalDensity(wide(text(w)), font), RGB(0, 0, 0), RGB(255, 255, 255), 0);
+        // A wrapped label is measured where its text takes one line.
+        if ((c.flags & platform::WordWrap) && expected.right - expected.left > c.rect.width) continue;
+        const bool button = c.kind == Kind::Button;
+        const COLORREF color = button ? GetSysColor(COLOR_BTNTEXT) : textColor(w);
+        const RECT drawn = inkOf(screen.crop(placeInWindow(w)), color, face, button ? platform::toDevice(4, dpi) : 0);
+        SCOPED_TRACE(c.name + " \"" + text(w) + "\" in " + std::string(font.family));
+        const auto expectScaled = [scale](LONG drawnLength, LONG logicalLength, const char* what) {
+            const double wanted = scale * logicalLength;
+            EXPECT_NEAR(drawnLength, wanted, std::max(wanted / 10, 2.0)) << what << " at 96 dpi: " << logicalLength;
+        };
+        expectScaled(drawn.right - drawn.left, expected.right - expected.left, "width");
+        expectScaled(drawn.bottom - drawn.top, expected.bottom - expected.top, "height");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DrawnText, openedForms, [](const auto& info) { return std::string(info.param.form); });
+
 TEST_F(WindowsTest, mainMenuHasTheItemsAndPictures) {
     HMENU bar = GetMenu(main);
     ASSERT_EQ(GetMenuItemCount(bar), 2);

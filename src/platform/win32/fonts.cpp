@@ -15,6 +15,9 @@ Font resolveFont(const Font& control, const Font& form) {
 
 Font atDpi(Font font, int dpi) {
     font.pixelSize = toDevice(font.pixelSize, dpi);
+    // The raster face has its sizes drawn for 96 dpi alone and stays near them at any other
+    // density; its scalable counterpart grows as the other faces do.
+    if (dpi != LogicalDpi && font.family == "MS Sans Serif") font.family = "Microsoft Sans Serif";
     return font;
 }
 

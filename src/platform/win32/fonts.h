@@ -13,7 +13,8 @@ namespace platform::win32 {
 // A control's font over its form's: the family and size where the control names them, its
 // own style always.
 Font resolveFont(const Font& control, const Font& form);
-// The font drawn at that density: its character height in the screen's pixels.
+// The font drawn at that density: its character height in the screen's pixels, in a face that
+// scales to it.
 Font atDpi(Font font, int dpi);
 
 // One GDI font per distinct font, alive as long as the cache.
