@@ -391,59 +391,100 @@ struct Decoder {
     ULONG_PTR token = 0;
 };
 
+// The main window's menu as the screen shows it, opened from the keyboard as Alt and its letter
+// open it, its first item highlighted: its pixels, and each item's place in them.
+struct OpenMenu {
+    Pixels pixels;
+    std::vector<RECT> items;
+};
+
+OpenMenu openMenu;
+
+// Runs inside the menu's own loop: reads the menu on screen and closes it.
+void CALLBACK readOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup && IsWindowVisible(popup)) {
+        openMenu.pixels = asShown(popup);
+        RECT frame;
+        GetWindowRect(popup, &frame);
+        auto* menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            RECT item{};
+            GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item);
+            OffsetRect(&item, -frame.left, -frame.top);
+            openMenu.items.push_back(item);
+        }
+    }
+    EndMenu();
+}
+
+OpenMenu menuOnScreen(HWND window, wchar_t letter) {
+    openMenu = {};
+    SetTimer(nullptr, 0, 300, readOpenMenu);
+    SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, letter);
+    return openMenu;
+}
+
+// What the system fills a highlighted menu item with (flat menus have a colour of their own).
+COLORREF menuHighlight() {
+    BOOL flat = FALSE;
+    SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
+    return GetSysColor(flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT);
+}
+
 struct PictureCase {
     const char* label;
     const char* opener;   // the main window's button that shows the form, if it is not the main window
     const char* form;
     const char* control;  // none for a picture of the main window's help menu
-    int menuItem;
+    int menuItem;         // the first is highlighted, as the keyboard opens the menu
     const char* picture;
     const char* densePicture;  // named here, not by the rule that picks it
-    int background;
 };
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.label; }
-class DensePicture : public WindowsTest, public ::testing::WithParamInterface<PictureCase> {};
+class ShownPicture : public WindowsTest, public ::testing::WithParamInterface<PictureCase> {};
 
-// Above 96 dpi a picture comes from the double-size set, scaled down: the small one scaled up
-// looks blurred. What the control or menu holds is compared with both, each drawn at the size
-// shown.
-TEST_P(DensePicture, comesFromTheDoubleSizeSet) {
+// A picture as the screen shows it, at the size the density makes it, over what it lies on: a
+// menu item's picture over the highlight of the item the keyboard is on, over the menu's colour
+// elsewhere, its transparent corners showing them. Above 96 dpi it comes from the double-size
+// set, scaled down: the small one scaled up looks blurred.
+TEST_P(ShownPicture, isTheOneForTheDensityOverItsBackground) {
     const int dpi = screenDpi();
-    if (dpi <= platform::LogicalDpi) GTEST_SKIP() << "the double-size pictures are for denser screens";
     const PictureCase& c = GetParam();
     const Decoder decoder;
     if (c.opener) click("Form1", c.opener);
     Pixels drawn;
+    COLORREF background = GetSysColor(COLOR_BTNFACE);
     if (c.control) {
         drawn = shownBy(control(c.form, c.control));
     } else {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_BITMAP;
-        ASSERT_TRUE(GetMenuItemInfoW(GetSubMenu(GetMenu(main), 1), static_cast<UINT>(c.menuItem), TRUE, &info));
-        ASSERT_NE(info.hbmpItem, nullptr);
-        drawn = pixelsOf(info.hbmpItem);
+        const OpenMenu menu = menuOnScreen(main, L'?');
+        ASSERT_GT(menu.items.size(), static_cast<size_t>(c.menuItem)) << "the help menu shows";
+        drawn = menu.pixels.crop(menu.items[static_cast<size_t>(c.menuItem)]);
+        background = c.menuItem == 0 ? menuHighlight() : GetSysColor(COLOR_MENU);
     }
     ASSERT_GT(drawn.width * drawn.height, 0);
     Gdiplus::Bitmap smallPicture(wide(ownFolder() + "\\pictures\\" + c.picture).c_str());
     const platform::Rect shown = platform::toDevice(
         platform::Rect{0, 0, static_cast<int>(smallPicture.GetWidth()), static_cast<int>(smallPicture.GetHeight())}, dpi);
     const SIZE size{shown.width, shown.height};
-    const COLORREF background = GetSysColor(c.background);
-    const double fromDense = distance(drawn, framesOf(c.densePicture, size, background));
     const double fromSmall = distance(drawn, framesOf(c.picture, size, background));
+    if (dpi <= platform::LogicalDpi) {
+        EXPECT_LT(fromSmall, 1.0) << c.label;
+        return;
+    }
+    const double fromDense = distance(drawn, framesOf(c.densePicture, size, background));
     std::printf("%s: %.2f from the double-size picture, %.2f from the small one scaled up\n", c.label, fromDense, fromSmall);
     EXPECT_LT(fromDense, 1.0) << c.label;
     EXPECT_LT(fromDense * 4, fromSmall) << c.label;
 }
 INSTANTIATE_TEST_SUITE_P(
-    Pictures, DensePicture,
-    ::testing::Values(PictureCase{"logo", nullptr, "Form1", "RxGIFAnimator1", 0, "logo.gif", "logo@2x.gif", COLOR_BTNFACE},
-                      PictureCase{"helpButton", "Button1", "Form2", "RxSpeedButton1", 0, "help-button.png", "help-button@2x.png",
-                                  COLOR_BTNFACE},
-                      PictureCase{"helpMenu", nullptr, "Form1", nullptr, 0, "menu-help.png", "menu-help@2x.png", COLOR_MENU},
-                      PictureCase{"homePageMenu", nullptr, "Form1", nullptr, 2, "menu-home.png", "menu-home@2x.png",
-                                  COLOR_MENU}),
+    Pictures, ShownPicture,
+    ::testing::Values(PictureCase{"logo", nullptr, "Form1", "RxGIFAnimator1", 0, "logo.gif", "logo@2x.gif"},
+                      PictureCase{"helpButton", "Button1", "Form2", "RxSpeedButton1", 0, "help-button.png", "help-button@2x.png"},
+                      PictureCase{"helpMenuHighlighted", nullptr, "Form1", nullptr, 0, "menu-help.png", "menu-help@2x.png"},
+                      PictureCase{"homePageMenu", nullptr, "Form1", nullptr, 2, "menu-home.png", "menu-home@2x.png"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- a whole run of each test ---------------------------------------------------------

@@ -44,23 +44,6 @@ struct Pixels {
     }
 };
 
-inline Pixels pixelsOf(HBITMAP bitmap) {
-    BITMAP b{};
-    GetObjectW(bitmap, sizeof b, &b);
-    Pixels out{b.bmWidth, b.bmHeight, std::vector<uint32_t>(static_cast<size_t>(b.bmWidth) * b.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = b.bmWidth;
-    info.bmiHeader.biHeight = -b.bmHeight;  // from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(b.bmHeight), out.bgrx.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
 // The whole window, frame and menu bar included, as it stands: copied from its window DC, which
 // sends it nothing, so a part it was never told to repaint shows as it was.
 inline Pixels asShown(HWND window) {

@@ -250,6 +250,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 control->notified(HIWORD(wParam));
             }
             return 0;
+        case WM_MEASUREITEM:
+            if (wParam == 0 && menus_.measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_DRAWITEM:
+            if (wParam == 0 && menus_.draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_SYSCOLORCHANGE:
+            menus_.loadPictures();
+            break;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:

@@ -9,6 +9,14 @@ namespace {
 // Menu commands take a range of their own, above the controls' identifiers.
 constexpr UINT FirstMenuId = 1000;
 
+// What the system fills a highlighted item with: flat menus (Windows XP on) have a colour of
+// their own for it.
+COLORREF highlightColor() {
+    BOOL flat = FALSE;
+    SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
+    return GetSysColor(flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT);
+}
+
 }  // namespace
 
 MenuItem::MenuItem(MenuBar& bar, const MenuSpec& spec, UINT id, HMENU menu)
@@ -33,7 +41,35 @@ MenuBar::MenuBar(const std::vector<MenuSpec>& items, int dpi) : dpi_(dpi), nextI
     if (items.empty()) return;
     bar_ = CreateMenu();
     build(bar_, items);
+    loadPictures();
     rebuild(bar_);
+}
+
+void MenuBar::loadPictures() {
+    for (auto& [name, item] : items_) {
+        if (item->spec().picture.empty()) continue;
+        item->picture_ = loadPicture(item->spec().picture, GetSysColor(COLOR_MENU), dpi_);
+        item->highlighted_ = loadPicture(item->spec().picture, highlightColor(), dpi_);
+    }
+}
+
+bool MenuBar::measure(MEASUREITEMSTRUCT& measured) const {
+    const MenuItem* item = measured.CtlType == ODT_MENU ? withId(measured.itemID) : nullptr;
+    if (!item || item->picture_.empty()) return false;
+    measured.itemWidth = static_cast<UINT>(item->picture_.size().cx);
+    measured.itemHeight = static_cast<UINT>(item->picture_.size().cy);
+    return true;
+}
+
+bool MenuBar::draw(const DRAWITEMSTRUCT& drawn) const {
+    const MenuItem* item = drawn.CtlType == ODT_MENU ? withId(drawn.itemID) : nullptr;
+    if (!item || item->picture_.empty()) return false;
+    const Frames& picture = (drawn.itemState & ODS_SELECTED) ? item->highlighted_ : item->picture_;
+    if (picture.empty()) return false;
+    const RECT& r = drawn.rcItem;
+    drawFrame(drawn.hDC, picture, 0, r.left + (r.right - r.left - picture.size().cx) / 2,
+              r.top + (r.bottom - r.top - picture.size().cy) / 2);
+    return true;
 }
 
 MenuItem* MenuBar::find(std::string_view name) const {
@@ -55,7 +91,6 @@ void MenuBar::build(HMENU menu, const std::vector<MenuSpec>& items) {
             separators_.push_back(std::move(made));
             continue;
         }
-        if (!item.picture.empty()) entry->picture_ = loadPicture(item.picture, GetSysColor(COLOR_MENU), dpi_);
         if (!item.items.empty()) {
             entry->submenu_ = CreatePopupMenu();
             build(entry->submenu_, item.items);
@@ -88,9 +123,10 @@ void MenuBar::rebuild(HMENU menu) {
             info.fMask |= MIIM_SUBMENU;
             info.hSubMenu = item->submenu_;
         }
-        if (!item->picture_.empty()) {
+        if (!item->spec().picture.empty()) {
+            // Drawn by the owner, over the background the item has at that moment.
             info.fMask |= MIIM_BITMAP;
-            info.hbmpItem = item->picture_.frame(0);
+            info.hbmpItem = HBMMENU_CALLBACK;
         }
         InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
     }

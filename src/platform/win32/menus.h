@@ -46,7 +46,10 @@ private:
     Color color_;
     bool enabled_ = true;
     bool visible_ = true;
+    // The picture drawn over the menu's background, and over the highlight of the item the
+    // keyboard or the pointer is on: its transparent parts show the one it lies on.
     Frames picture_;
+    Frames highlighted_;
 };
 
 class MenuBar {
@@ -64,6 +67,13 @@ public:
     // The item a WM_COMMAND names, or null.
     const MenuItem* withId(UINT id) const;
     void rebuild(HMENU menu);
+
+    // The menu asks its owner how large an item's picture is and has it drawn (WM_MEASUREITEM,
+    // WM_DRAWITEM); false for what is not one of these pictures.
+    bool measure(MEASUREITEMSTRUCT& item) const;
+    bool draw(const DRAWITEMSTRUCT& item) const;
+    // The system's colours changed: the pictures are drawn again over the new ones.
+    void loadPictures();
 
 private:
     void build(HMENU menu, const std::vector<MenuSpec>& items);
