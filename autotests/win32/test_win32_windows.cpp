@@ -741,6 +741,112 @@ INSTANTIATE_TEST_SUITE_P(
                                "Form4", "Button1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the focus as the screen shows it ---------------------------------------------------
+
+// The control as the screen shows it now, its frame included.
+Pixels lookOf(HWND control) { return asShown(GetAncestor(control, GA_ROOT)).crop(placeInWindow(control)); }
+
+struct FocusedWindow {
+    const char* name;
+    std::function<void(WindowsTest&)> open;
+    const char* window;  // a form, or the help window
+};
+void PrintTo(const FocusedWindow& row, std::ostream* out) { *out << row.name; }
+
+class VisibleFocus : public WindowsTest, public ::testing::WithParamInterface<FocusedWindow> {};
+
+// Round the Tab chain once, from the keyboard: each control it reaches looks different while it
+// has the focus than once the focus has moved on.
+TEST_P(VisibleFocus, marksEveryControlTheTabKeyReaches) {
+    const FocusedWindow& row = GetParam();
+    if (row.open) row.open(*this);
+    HWND window = topLevel(row.window);
+    ASSERT_TRUE(window && visible(window));
+    pressKey(VK_TAB);
+    HWND first = GetFocus();
+    HWND current = first;
+    std::vector<std::string> reached;
+    do {
+        ASSERT_TRUE(IsChild(window, current)) << "the focus left the window after " << testing::PrintToString(reached);
+        const Pixels focused = lookOf(current);
+        pressKey(VK_TAB);
+        ASSERT_NE(GetFocus(), current) << "Tab leaves the focus on " << nameOf(current);
+        EXPECT_NE(lookOf(current).bgrx, focused.bgrx) << nameOf(current) << " looks the same with the focus and without";
+        reached.push_back(nameOf(current));
+        current = GetFocus();
+    } while (current != first && reached.size() < 40);
+    EXPECT_EQ(current, first) << "the Tab chain comes round: " << testing::PrintToString(reached);
+    EXPECT_GE(reached.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, VisibleFocus,
+    ::testing::Values(FocusedWindow{"MainWindow", nullptr, "Form1"},
+                      FocusedWindow{"LoveTest", [](WindowsTest& t) { t.click("Form1", "Button1"); }, "Form2"},
+                      FocusedWindow{"SexTest", [](WindowsTest& t) { t.click("Form1", "Button2"); }, "Form3"},
+                      FocusedWindow{"DriveTest", [](WindowsTest& t) { t.click("Form1", "Button3"); }, "Form4"},
+                      FocusedWindow{"FinishedTest", [](WindowsTest& t) { t.finishDriveTest(); }, "Form4"},
+                      FocusedWindow{"AboutBox", [](WindowsTest& t) { t.chooseMenu(1, 4); }, "Form5"},
+                      FocusedWindow{"Help",
+                                    [](WindowsTest& t) {
+                                        t.click("Form1", "Button1");
+                                        t.click("Form2", "RxSpeedButton1");
+                                        SetForegroundWindow(topLevel("helpWindow"));
+                                        t.settle("the help window brought to the front");
+                                    },
+                                    "helpWindow"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program hands the focus on from the keyboard's last act: the control that gets it shows
+// it, where it looked otherwise just before.
+struct HandedFocus {
+    const char* name;
+    std::function<void(WindowsTest&)> before;  // the keyboard's acts up to the last one
+    UINT key;                                   // the last one
+    const char* form;
+    const char* receiver;
+};
+void PrintTo(const HandedFocus& row, std::ostream* out) { *out << row.name; }
+
+class FocusHandedOn : public WindowsTest, public ::testing::WithParamInterface<HandedFocus> {};
+
+TEST_P(FocusHandedOn, showsOnTheControlThatGetsIt) {
+    const HandedFocus& row = GetParam();
+    row.before(*this);
+    HWND receiver = control(row.form, row.receiver);
+    ASSERT_NE(GetFocus(), receiver);
+    const Pixels without = lookOf(receiver);
+    pressKey(row.key);
+    ASSERT_EQ(GetFocus(), receiver) << "focus: " << focused();
+    EXPECT_NE(lookOf(receiver).bgrx, without.bgrx) << row.receiver << " got the focus and shows nothing of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, FocusHandedOn,
+    ::testing::Values(HandedFocus{"LastAnswerDisablesTheFocusedButton",
+                                  [](WindowsTest& t) {
+                                      t.click("Form1", "Button3");
+                                      for (int i = 0; i < 22; ++i) t.pressKey(VK_RETURN);
+                                  },
+                                  VK_RETURN, "Form4", "Button3"},
+                      HandedFocus{"RestartFromTheKeyboard",
+                                  [](WindowsTest& t) {
+                                      t.click("Form1", "Button3");
+                                      t.pressKey(VK_RETURN);
+                                      for (int i = 0; i < 3; ++i) t.pressKey(VK_TAB);
+                                      ASSERT_EQ(t.focused(), "Button5");  // "Пройти заново"
+                                  },
+                                  VK_SPACE, "Form4", "Button1"},
+                      HandedFocus{"AboutBoxClosedWithEscape",
+                                  [](WindowsTest& t) {
+                                      // Where the About box does not cover it.
+                                      t.pressKey(VK_TAB);
+                                      t.pressKey(VK_TAB, VK_SHIFT);
+                                      t.chooseMenu(1, 4);
+                                  },
+                                  VK_ESCAPE, "Form1", "Button1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The answer buttons go grey under the focus: it moves on along the tab order, and the
 // keyboard still works.
 TEST_F(WindowsTest, lastAnswerHandsTheFocusOnAndTheKeysStillWork) {

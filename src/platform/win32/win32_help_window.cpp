@@ -420,10 +420,21 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetTextColor(dc, r.link >= 0 ? LinkColor : GetSysColor(COLOR_WINDOWTEXT));
                 TextOutW(dc, r.box.left, top, r.text.c_str(), static_cast<int>(r.text.size()));
             }
+            // A page that takes the keys shows it, as a list or a button does.
+            if (GetFocus() == page_) {
+                RECT frame;
+                GetClientRect(page_, &frame);
+                InflateRect(&frame, -1, -1);
+                DrawFocusRect(dc, &frame);
+            }
             SelectObject(dc, old);
             EndPaint(page_, &paint);
             return 0;
         }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(page_, nullptr, TRUE);
+            break;
         case WM_VSCROLL: {
             RECT client;
             GetClientRect(page_, &client);
