@@ -1,6 +1,6 @@
 // Prints, as JSON, whole runs of each questionnaire as the user model works them out from the
 // content tables: which answer buttons are pressed, and what each window must show after every
-// press and at the end. The page's tests in the browser play them, so that they expect what the
+// press and at the end; and what the neutral layer says a reader gets from each control. The page's tests in the browser play them, so that they expect what the
 // desktop's tests expect, not figures of their own.
 
 #include <cstdio>
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "platform/accessibility.h"
+#include "platform/recording/recording_backend.h"
 #include "shared/user_model.h"
 
 using namespace usermodel;
@@ -82,6 +85,52 @@ int extreme(Quiz q, int pressed, bool highest) {
     return best;
 }
 
+const char* roleName(platform::AccessibleRole role) {
+    using platform::AccessibleRole;
+    switch (role) {
+        case AccessibleRole::Window: return "window";
+        case AccessibleRole::Dialog: return "dialog";
+        case AccessibleRole::Label: return "label";
+        case AccessibleRole::Link: return "link";
+        case AccessibleRole::PushButton: return "button";
+        case AccessibleRole::Text: return "text";
+        case AccessibleRole::StatusBar: return "statusbar";
+        case AccessibleRole::StatusPanel: return "panel";
+        case AccessibleRole::Picture: return "picture";
+        case AccessibleRole::Grouping: return "grouping";
+    }
+    return "";
+}
+
+std::string reading(const platform::Reading& r) {
+    return std::string("{\"role\":") + json(roleName(r.role)) + ",\"name\":" + json(r.name) + ",\"description\":" +
+           json(r.description) + ",\"value\":" + (r.hasValue ? json(r.value) : "null") + "}";
+}
+
+// What a reader gets from every control of every window as it stands after start-up, by the
+// neutral layer's readings.
+std::string readings() {
+    platform::recording::RecordingBackend rec;
+    app::Program program(rec);
+    std::vector<std::string> forms;
+    for (const auto& form : program.application().forms()) {
+        std::vector<std::string> controls{json("") + ":" + reading(platform::formReading(form->spec(), form->spec().caption))};
+        for (const platform::ControlSpec& c : form->spec().controls) {
+            const platform::Control& control = form->control(c.name);
+            controls.push_back(json(c.name) + ":" + reading(platform::controlReading(c, control.text())));
+            for (size_t i = 0; i < c.panels.size(); ++i)
+                controls.push_back(json(c.name + "." + std::to_string(i)) + ":" +
+                                   reading(platform::panelReading(c, static_cast<int>(i), control.panelText(static_cast<int>(i)))));
+        }
+        std::string all = "{";
+        for (size_t i = 0; i < controls.size(); ++i) all += (i ? "," : "") + controls[i];
+        forms.push_back(json(form->name()) + ":" + all + "}");
+    }
+    std::string out = "{";
+    for (size_t i = 0; i < forms.size(); ++i) out += (i ? "," : "") + forms[i];
+    return out + "}";
+}
+
 }  // namespace
 
 int main() {
@@ -109,7 +158,7 @@ int main() {
                           ",\"exitTest\":" + json(qi.exitTest) + ",\"exitProgram\":" + json(qi.exitProgram) +
                           ",\"help\":" + std::to_string(qi.helpContext) + ",\"runs\":" + list(runs) + "}");
     }
-    std::printf("{\"home\":%s,\"mail\":%s,\"quizzes\":%s}\n", json(home()).c_str(),
-                json(std::string(settings::ContactEmailAddress)).c_str(), list(quizzes).c_str());
+    std::printf("{\"home\":%s,\"mail\":%s,\"quizzes\":%s,\"readings\":%s}\n", json(home()).c_str(),
+                json(std::string(settings::ContactEmailAddress)).c_str(), list(quizzes).c_str(), readings().c_str());
     return 0;
 }

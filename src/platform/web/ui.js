@@ -309,10 +309,11 @@ var Ui = (function () {
         e.spellcheck = false;
         break;
       case Kind.OptionRow:
-        e = doc.createElement('input');
-        e.type = 'text';
+        // A read-only text box that takes neither the focus nor the mouse: its text is its value.
+        e = doc.createElement('div');
         e.className = 'row';
-        e.readOnly = true;
+        e.setAttribute('role', 'textbox');
+        e.setAttribute('aria-readonly', 'true');
         break;
       case Kind.Panel: e = doc.createElement('div'); e.className = 'panel'; break;
       case Kind.Bevel: e = doc.createElement('div'); e.className = 'bevel'; break;
