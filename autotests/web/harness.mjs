@@ -25,8 +25,10 @@ const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-b
   '--disable-component-update', '--disable-sync', '--disable-features=Translate,MediaRouter,HttpsUpgrades',
   '--font-render-hinting=none'];
 
+// Chromium's sandbox does not start as root; for anyone else it stays on.
 export async function launch() {
-  return chromium.launch({executablePath: chromiumPath(), args: flags});
+  const root = process.getuid?.() === 0;
+  return chromium.launch({executablePath: chromiumPath(), args: flags, chromiumSandbox: !root});
 }
 
 // The page opened and started: its main window on screen and the program taking input.
