@@ -39,7 +39,7 @@ describe('the help viewer', () => {
       await controlOf(page, 'Form2', 'Button1').click();
       await controlOf(page, 'Form2', 'RxSpeedButton1').click();
       await help(page).waitFor();
-      assert.equal(await help(page).evaluate((w) => w.inert), false, 'no modal window blocks the help');
+      assert.equal(await help(page).evaluate((w) => w.inert || w.querySelector('.help-client').inert), false, 'no modal window blocks the help');
       assert.match(await title(page), /Любишь или любит/);
       assert.equal(await current(page), await title(page));
       // Its topic list is usable while the test is open.

@@ -100,7 +100,7 @@ describe('modality', () => {
     assert.equal(await about.getAttribute('role'), 'dialog');
     assert.equal(await about.getAttribute('aria-modal'), 'true');
     assert.equal(await about.locator('.box').count(), 0, 'no close box on the About box');
-    assert.equal(await windowOf(page, 'Form1').evaluate((w) => w.inert), true);
+    assert.equal(await windowOf(page, 'Form1').locator('.client').evaluate((c) => c.inert), true);
     assert.equal(await focusedName(page), 'Form5.Button1');
     await settle(page);
     // A press on the blocked main window opens nothing and keeps the About box in front.
@@ -115,7 +115,7 @@ describe('modality', () => {
     assert.ok(await about.isVisible(), 'a link leaves the box open');
     await page.keyboard.press('Escape');
     await about.waitFor({state: 'hidden'});
-    assert.equal(await windowOf(page, 'Form1').evaluate((w) => w.inert), false);
+    assert.equal(await windowOf(page, 'Form1').locator('.client').evaluate((c) => c.inert), false);
     assert.equal(await focusedName(page), 'Form1.Button2');
   }));
 

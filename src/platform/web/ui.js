@@ -77,6 +77,7 @@ var Ui = (function () {
     doc.addEventListener('pointerdown', onPointerDown, true);
     doc.addEventListener('mousedown', onMouseDown, true);
     doc.addEventListener('click', onClickCapture, true);
+    doc.addEventListener('pointerup', onPointerUp, true);
     window.addEventListener('resize', () => call('ladoris_viewport_changed'));
   }
 
@@ -213,9 +214,13 @@ var Ui = (function () {
     s.transform = scale === 1 ? '' : 'scale(' + scale + ')';
   }
 
+  // A blocked window takes no input, but its caption is the window manager's, which still acts on
+  // it (a press there brings the modal window forward; the close box asks the program, which
+  // refuses).
   function setInert(id, inert) {
-    el(id).inert = inert;
-    el(id).classList.toggle('blocked', inert);
+    const win = el(id);
+    for (const part of win.children) if (!part.classList.contains('caption')) part.inert = inert;
+    win.classList.toggle('blocked', inert);
   }
 
   function minimise(id, minimised) {
@@ -707,7 +712,7 @@ var Ui = (function () {
     const win = ofWindow(e.target);
     if (win && win.classList.contains('help')) return helpKey(e);
     const f = formOfEvent(e.target);
-    if (!f || f.win.hidden || f.win.inert) return;
+    if (!f || f.win.hidden || f.win.classList.contains('blocked')) return;
     const command = e.ctrlKey || e.altKey || e.metaKey;
     if (e.key === 'F10' && !command && !e.shiftKey && f.menubar) {
       e.preventDefault();
@@ -741,7 +746,7 @@ var Ui = (function () {
     if (!desktop || desktop.hidden) return;
     const f = formOfEvent(e.target);
     if (e.key === ' ' && f) e.preventDefault();
-    if (e.key === 'Alt' && altAlone && f && f.menubar && !f.win.inert && !menuOpen) {
+    if (e.key === 'Alt' && altAlone && f && f.menubar && !f.win.classList.contains('blocked') && !menuOpen) {
       e.preventDefault();
       const root = rootsOf(f.menubar)[0];
       if (root) {
@@ -758,6 +763,12 @@ var Ui = (function () {
     if (!win) return;
     markActive(win);
     if (quiet || !win.dataset.form) return;
+    // A press on the window beside its controls (or on a disabled one) keeps the focus where it
+    // was, as on the desktop: the browser's own move to the window is undone.
+    if (e.target === win) {
+      call('ladoris_restore_focus', +win.dataset.form);
+      return;
+    }
     const id = +e.target.dataset.id || 0;
     // The browser moved the focus by itself (a click on a button): the window keeps it there.
     if (id && e.target.dataset.focus) call('ladoris_focused', +win.dataset.form, id);
@@ -781,6 +792,13 @@ var Ui = (function () {
       return;
     }
     const formId = +win.dataset.form;
+    // The caption is the window manager's, and so is a press on a blocked window: it activates
+    // the window (a blocked one hands that to its modal window) and is no press for the program.
+    if (e.target.closest('.caption') || win.classList.contains('blocked')) {
+      call('ladoris_activate', formId);
+      if (!e.target.closest('.caption')) e.preventDefault();
+      return;
+    }
     if (!call('ladoris_press_allowed', formId)) {
       refusedPress = true;
       e.preventDefault();
@@ -819,12 +837,19 @@ var Ui = (function () {
     }
   }
 
+  // The click that ends a refused press goes nowhere; a reader's press (a click of no pointer,
+  // detail 0) is never one.
   function onClickCapture(e) {
-    if (refusedPress) {
+    if (refusedPress && e.detail > 0) {
       e.preventDefault();
       e.stopPropagation();
-      refusedPress = false;
     }
+    refusedPress = false;
+  }
+
+  // A press on a disabled control ends with no click at all: the refusal ends with the press.
+  function onPointerUp() {
+    if (refusedPress) setTimeout(() => { refusedPress = false; }, 0);
   }
 
   // ---- The help viewer -----------------------------------------------------------------------------

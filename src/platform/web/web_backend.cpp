@@ -197,6 +197,10 @@ EMSCRIPTEN_KEEPALIVE void ladoris_activate(int form) {
     if (WebForm* f = formOf(form)) f->activate();
 }
 
+EMSCRIPTEN_KEEPALIVE void ladoris_restore_focus(int form) {
+    if (WebForm* f = formOf(form)) f->restoreFocus();
+}
+
 EMSCRIPTEN_KEEPALIVE int ladoris_press_allowed(int form) {
     WebForm* f = formOf(form);
     return f && f->form().acceptsMousePress(platform::web::DoubleClickInterval) ? 1 : 0;

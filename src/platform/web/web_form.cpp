@@ -320,9 +320,11 @@ void WebForm::minimise() {
     backend_.focusFrontWindow();
 }
 
+// Restored and raised whether or not it is blocked; the form then hands a blocked window's
+// activation to its modal one, which comes in front of it.
 void WebForm::activate() {
     if (!shown_) return;
-    if (!blocked_) bringToFront();
+    bringToFront();
     form_.activated();
 }
 
