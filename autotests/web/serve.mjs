@@ -22,7 +22,7 @@ export function serve(root, {gzip = false, extra = {}} = {}) {
     for (const [prefix, dir] of Object.entries(extra))
       if (rel.startsWith(prefix)) { base = dir; rel = rel.slice(prefix.length - 1); }
     if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.join(base, path.normalize(rel));
+    const file = path.join(path.resolve(base), path.normalize(rel));
     if (!file.startsWith(path.resolve(base)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
