@@ -1,8 +1,8 @@
 // Seeded random sessions on the page: the user model (in the page, session.cpp) draws every act a
 // user, a reader and the window manager can take, Playwright plays it with real input (a mouse
 // press where the control is on screen, a key to whatever has the focus, a reader's press on the
-// element, the caption's and the taskbar's buttons), and after every act the windows are read
-// back from the DOM and compared with the model. A failure names its seed and run and lists the
+// element, the caption's and the taskbar's buttons, a drag of the caption), and after every act
+// the windows are read back from the DOM and compared with the model. A failure names its seed and run and lists the
 // last acts; LADORIS_SEED=N replays that seed alone.
 
 import {after, before, test} from 'node:test';
@@ -85,6 +85,17 @@ async function perform(page, a) {
       const at = await pressPoint(page, control(a.form, a.control));
       if (!at) return false;
       await page.mouse.move(at.x, at.y);
+      return true;
+    }
+    case 'Move': {
+      // A short drag of the caption, back and forth, so that the windows keep their places.
+      const at = await pressPoint(page, `.window[data-form-name="${a.form}"] .caption .title`);
+      if (!at) return false;
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await page.mouse.move(at.x + 12, at.y + 8, {steps: 2});
+      await page.mouse.move(at.x, at.y, {steps: 2});
+      await page.mouse.up();
       return true;
     }
     case 'Leave':

@@ -1,7 +1,7 @@
 // Prints, as JSON, whole runs of each questionnaire as the user model works them out from the
 // content tables: which answer buttons are pressed, and what each window must show after every
-// press and at the end; and what the neutral layer says a reader gets from each control. The page's tests in the browser play them, so that they expect what the
-// desktop's tests expect, not figures of their own.
+// press and at the end; and what the neutral layer says a reader gets from each control. The page's tests in the
+// browser play them, so that they expect what the desktop's tests expect, not figures of their own.
 
 #include <cstdio>
 #include <functional>
@@ -67,12 +67,10 @@ std::string run(Quiz q, const char* name, const std::function<int(int pressed)>&
             memo1 = sex_quiz::ClosingLine;
             result = resultText(q, total);
             break;
-        case Quiz::Drive:
-            memo1 = resultText(q, total);
-            break;
+        case Quiz::Drive: memo1 = resultText(q, total); break;
     }
-    return std::string("{\"name\":") + json(name) + ",\"presses\":" + list(presses) + ",\"questions\":" +
-           list(questions) + ",\"panel1\":" + list(panels1) + ",\"panel2\":" + list(panels2) +
+    return std::string("{\"name\":") + json(name) + ",\"presses\":" + list(presses) +
+           ",\"questions\":" + list(questions) + ",\"panel1\":" + list(panels1) + ",\"panel2\":" + list(panels2) +
            ",\"total\":" + std::to_string(total) + ",\"memo1\":" + json(memo1) + ",\"result\":" + json(result) + "}";
 }
 
@@ -103,8 +101,8 @@ const char* roleName(platform::AccessibleRole role) {
 }
 
 std::string reading(const platform::Reading& r) {
-    return std::string("{\"role\":") + json(roleName(r.role)) + ",\"name\":" + json(r.name) + ",\"description\":" +
-           json(r.description) + ",\"value\":" + (r.hasValue ? json(r.value) : "null") + "}";
+    return std::string("{\"role\":") + json(roleName(r.role)) + ",\"name\":" + json(r.name) +
+           ",\"description\":" + json(r.description) + ",\"value\":" + (r.hasValue ? json(r.value) : "null") + "}";
 }
 
 // What a reader gets from every control of every window as it stands after start-up, by the
@@ -114,13 +112,15 @@ std::string readings() {
     app::Program program(rec);
     std::vector<std::string> forms;
     for (const auto& form : program.application().forms()) {
-        std::vector<std::string> controls{json("") + ":" + reading(platform::formReading(form->spec(), form->spec().caption))};
+        std::vector<std::string> controls{json("") + ":" +
+                                          reading(platform::formReading(form->spec(), form->spec().caption))};
         for (const platform::ControlSpec& c : form->spec().controls) {
             const platform::Control& control = form->control(c.name);
             controls.push_back(json(c.name) + ":" + reading(platform::controlReading(c, control.text())));
             for (size_t i = 0; i < c.panels.size(); ++i)
-                controls.push_back(json(c.name + "." + std::to_string(i)) + ":" +
-                                   reading(platform::panelReading(c, static_cast<int>(i), control.panelText(static_cast<int>(i)))));
+                controls.push_back(
+                    json(c.name + "." + std::to_string(i)) + ":" +
+                    reading(platform::panelReading(c, static_cast<int>(i), control.panelText(static_cast<int>(i)))));
         }
         std::string all = "{";
         for (size_t i = 0; i < controls.size(); ++i) all += (i ? "," : "") + controls[i];

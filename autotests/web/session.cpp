@@ -142,9 +142,9 @@ public:
     std::string modal() const override { return take(dom_modal()); }
 };
 
-// Acts the page offers no way to do: there is no Alt+F4 for a page, and no window is moved.
+// Acts the page offers no way to do: there is no Alt+F4 for a page.
 bool possible(const Action& a) {
-    if (a.act == Act::AltF4 || a.act == Act::Move) return false;
+    if (a.act == Act::AltF4) return false;
     if (a.act == Act::CloseBox && std::string(a.form) == "Form5") return false;  // it has no close box
     return true;
 }
@@ -162,9 +162,9 @@ struct Session {
 std::optional<Session> session;
 
 std::string describeJson(const Action& a, bool twice) {
-    static const char* const acts[] = {"Click", "Menu",     "CloseBox", "F1",       "Hover", "Leave",
-                                       "Enter", "Escape",   "Space",    "Tab",      "ShiftTab", "Digit",
-                                       "Minimise", "Activate", "Move",  "AltF4",    "Access", "CloseHelp"};
+    static const char* const acts[] = {"Click",    "Menu",     "CloseBox", "F1",    "Hover",    "Leave",
+                                       "Enter",    "Escape",   "Space",    "Tab",   "ShiftTab", "Digit",
+                                       "Minimise", "Activate", "Move",     "AltF4", "Access",   "CloseHelp"};
     return std::string("{\"act\":\"") + acts[static_cast<int>(a.act)] + "\",\"form\":\"" + a.form +
            "\",\"control\":\"" + a.control + "\",\"twice\":" + (twice ? "true" : "false") + ",\"text\":\"" +
            describe(a) + "\"}";

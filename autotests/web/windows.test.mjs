@@ -211,6 +211,25 @@ describe('links, tooltips, logo, taskbar', () => {
     assert.ok(shots.size > 1, 'the logo changes from frame to frame');
   }));
 
+  test('a window is moved by its caption, and keeps some of it on the page', () => withPage(async (page) => {
+    const win = windowOf(page, 'Form1');
+    const before = await win.boundingBox();
+    const title = await win.locator('.caption .title').boundingBox();
+    await page.mouse.move(title.x + 20, title.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(title.x + 20 - 100, title.y + 5 + 60, {steps: 5});
+    await page.mouse.up();
+    const after = await win.boundingBox();
+    assert.deepEqual([after.x - before.x, after.y - before.y], [-100, 60]);
+    await page.mouse.move(title.x + 20 - 100, title.y + 65);
+    await page.mouse.down();
+    await page.mouse.move(-2000, -2000, {steps: 3});
+    await page.mouse.up();
+    const off = await win.boundingBox();
+    assert.ok(off.x + off.width >= 40 && off.y >= 0, 'a piece of the caption is left to take it by');
+    assert.equal(await focusedName(page), 'Form1.Button1', 'moving it left the focus where it was');
+  }));
+
   test('the minimise box puts a window on the taskbar, and its button brings it back', () => withPage(async (page) => {
     await windowOf(page, 'Form1').locator('.caption .minimise').click();
     assert.ok(await windowOf(page, 'Form1').isHidden());

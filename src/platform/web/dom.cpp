@@ -37,9 +37,9 @@ EM_JS(void, js_call_when_idle, (), {
 EM_JS(void, js_show_ended, (const char* title, const char* message, const char* again), {
     Ui.ended([UTF8ToString(title), UTF8ToString(message), UTF8ToString(again)]);
 });
-EM_JS(void, js_create_window, (int formId, const char* name, const char* caption, int shown, int systemMenu, int minimise, int close,
-                               int width, int height, const char* font, const char* icon, const char* minimiseText,
-                               const char* closeText, int* out), {
+EM_JS(void, js_create_window, (int formId, const char* name, const char* caption, int shown, int systemMenu,
+                               int minimise, int close, int width, int height, const char* font, const char* icon,
+                               const char* minimiseText, const char* closeText, int* out), {
     var ids = Ui.createWindow(formId, UTF8ToString(name), UTF8ToString(caption),
                               {shown: !!shown, systemMenu: !!systemMenu, minimise: !!minimise, close: !!close},
                               width, height, UTF8ToString(font), UTF8ToString(icon),
@@ -74,7 +74,9 @@ EM_JS(void, js_set_visible, (int id, int visible), { Ui.setVisible(id, !!visible
 EM_JS(void, js_set_geometry, (int id, int left, int top, int width, int height), {
     Ui.setGeometry(id, left, top, width, height);
 });
-EM_JS(void, js_set_font, (int id, const char* font, int underline), { Ui.setFont(id, UTF8ToString(font), !!underline); });
+EM_JS(void, js_set_font, (int id, const char* font, int underline), {
+    Ui.setFont(id, UTF8ToString(font), !!underline);
+});
 EM_JS(void, js_set_look, (int id, int centered, int wrap, int raised, int lowered), {
     Ui.setLook(id, !!centered, !!wrap, !!raised, !!lowered);
 });
@@ -97,10 +99,10 @@ EM_JS(void, js_measure, (const char* font, const char* text, int length, int* ou
     HEAP32[out >> 2] = s[0]; HEAP32[(out >> 2) + 1] = s[1];
 });
 EM_JS(int, js_create_menu_bar, (int formId, int window), { return Ui.createMenuBar(formId, window); });
-EM_JS(void, js_add_menu_item, (int parent, const char* name, const char* text, int mnemonic, const char* picture, const char* picture2x,
-                               int root, int separator, int* out), {
-    var ids = Ui.addMenuItem(parent, UTF8ToString(name), UTF8ToString(text), mnemonic, UTF8ToString(picture), UTF8ToString(picture2x),
-                             !!root, !!separator);
+EM_JS(void, js_add_menu_item, (int parent, const char* name, const char* text, int mnemonic, const char* picture,
+                               const char* picture2x, int root, int separator, int* out), {
+    var ids = Ui.addMenuItem(parent, UTF8ToString(name), UTF8ToString(text), mnemonic, UTF8ToString(picture),
+                             UTF8ToString(picture2x), !!root, !!separator);
     HEAP32[out >> 2] = ids[0]; HEAP32[(out >> 2) + 1] = ids[1];
 });
 EM_JS(void, js_set_menu_item_enabled, (int id, int enabled), { Ui.setMenuItemEnabled(id, !!enabled); });
@@ -147,11 +149,13 @@ void showEnded(const std::string& title, const std::string& message, const std::
     js_show_ended(title.c_str(), message.c_str(), again.c_str());
 }
 
-WindowIds createWindow(int formId, const std::string& name, const std::string& caption, TitleBar bar, Size client, const std::string& font,
-                       const std::string& icon, const std::string& minimiseText, const std::string& closeText) {
+WindowIds createWindow(int formId, const std::string& name, const std::string& caption, TitleBar bar, Size client,
+                       const std::string& font, const std::string& icon, const std::string& minimiseText,
+                       const std::string& closeText) {
     int ids[2] = {0, 0};
-    js_create_window(formId, name.c_str(), caption.c_str(), bar.shown, bar.systemMenu, bar.minimise, bar.close, client.width,
-                     client.height, font.c_str(), icon.c_str(), minimiseText.c_str(), closeText.c_str(), ids);
+    js_create_window(formId, name.c_str(), caption.c_str(), bar.shown, bar.systemMenu, bar.minimise, bar.close,
+                     client.width, client.height, font.c_str(), icon.c_str(), minimiseText.c_str(), closeText.c_str(),
+                     ids);
     return {ids[0], ids[1]};
 }
 
@@ -179,9 +183,7 @@ int createControl(int formId, int parent, ElementKind kind, const std::string& n
     return js_create_control(formId, parent, static_cast<int>(kind), name.c_str());
 }
 
-void setText(int element, std::string_view text) {
-    js_set_text(element, text.data(), static_cast<int>(text.size()));
-}
+void setText(int element, std::string_view text) { js_set_text(element, text.data(), static_cast<int>(text.size())); }
 
 std::string text(int element) {
     char* p = js_text(element);
@@ -237,10 +239,11 @@ Size measure(const std::string& font, std::string_view text) {
 
 int createMenuBar(int formId, int window) { return js_create_menu_bar(formId, window); }
 
-std::pair<int, int> addMenuItem(int parent, const std::string& name, const std::string& text, int mnemonic, const std::string& picture,
-                                const std::string& picture2x, bool root, bool separator) {
+std::pair<int, int> addMenuItem(int parent, const std::string& name, const std::string& text, int mnemonic,
+                                const std::string& picture, const std::string& picture2x, bool root, bool separator) {
     int ids[2] = {0, 0};
-    js_add_menu_item(parent, name.c_str(), text.c_str(), mnemonic, picture.c_str(), picture2x.c_str(), root, separator, ids);
+    js_add_menu_item(parent, name.c_str(), text.c_str(), mnemonic, picture.c_str(), picture2x.c_str(), root, separator,
+                     ids);
     return {ids[0], ids[1]};
 }
 

@@ -33,8 +33,9 @@ struct WindowIds {
     int window = 0;
     int client = 0;
 };
-WindowIds createWindow(int formId, const std::string& name, const std::string& caption, TitleBar bar, Size client, const std::string& font,
-                       const std::string& icon, const std::string& minimiseText, const std::string& closeText);
+WindowIds createWindow(int formId, const std::string& name, const std::string& caption, TitleBar bar, Size client,
+                       const std::string& font, const std::string& icon, const std::string& minimiseText,
+                       const std::string& closeText);
 void windowRole(int window, const char* role, bool modal);
 void showWindow(int window, bool shown);
 void raise(int window);
@@ -48,7 +49,19 @@ void focus(int element);
 bool focusIsNowhere();
 bool focusInside(int window);
 
-enum class ElementKind { Label, Link, Button, SpeedButton, Memo, OptionRow, Panel, Bevel, Picture, Animation, StatusBar };
+enum class ElementKind {
+    Label,
+    Link,
+    Button,
+    SpeedButton,
+    Memo,
+    OptionRow,
+    Panel,
+    Bevel,
+    Picture,
+    Animation,
+    StatusBar
+};
 int createControl(int formId, int parent, ElementKind kind, const std::string& name);
 void setText(int element, std::string_view text);
 std::string text(int element);
@@ -68,8 +81,8 @@ Size measure(const std::string& font, std::string_view text);
 
 int createMenuBar(int formId, int window);
 // The item's element and, for a menu of the bar, the element its items go into.
-std::pair<int, int> addMenuItem(int parent, const std::string& name, const std::string& text, int mnemonic, const std::string& picture,
-                                const std::string& picture2x, bool root, bool separator);
+std::pair<int, int> addMenuItem(int parent, const std::string& name, const std::string& text, int mnemonic,
+                                const std::string& picture, const std::string& picture2x, bool root, bool separator);
 void setMenuItemEnabled(int element, bool enabled);
 
 int createHelp(const std::string& caption, const std::string& back, const std::string& forward, const std::string& font,

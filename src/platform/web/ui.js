@@ -122,6 +122,32 @@ var Ui = (function () {
     again.focus();
   }
 
+  // A window is moved by its caption, as a window manager moves it; some of the caption stays on
+  // the page, so that it can always be taken again.
+  function makeMovable(win, cap) {
+    cap.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || e.target.closest('.box')) return;
+      const startX = e.clientX, startY = e.clientY;
+      const left = win.offsetLeft, top = win.offsetTop;
+      cap.setPointerCapture(e.pointerId);
+      const move = (m) => {
+        const page = desktop.getBoundingClientRect();
+        const x = Math.max(40 - win.getBoundingClientRect().width, Math.min(left + m.clientX - startX, page.width - 40));
+        const y = Math.max(0, Math.min(top + m.clientY - startY, page.height - 20));
+        win.style.left = x + 'px';
+        win.style.top = y + 'px';
+      };
+      const end = () => {
+        cap.removeEventListener('pointermove', move);
+        cap.removeEventListener('pointerup', end);
+        cap.removeEventListener('pointercancel', end);
+      };
+      cap.addEventListener('pointermove', move);
+      cap.addEventListener('pointerup', end);
+      cap.addEventListener('pointercancel', end);
+    });
+  }
+
   // ---- Windows -------------------------------------------------------------------------------------
 
   function createWindow(formId, name, caption, bar, clientWidth, clientHeight, font, icon, texts) {
@@ -160,6 +186,7 @@ var Ui = (function () {
       if (bar.minimise) box('minimise', texts[0], '\u2013', 'ladoris_minimise');
       if (bar.close) box('close', texts[1], '\u00d7', 'ladoris_close_box');
       win.appendChild(cap);
+      makeMovable(win, cap);
       win.setAttribute('aria-labelledby', titleId);
     } else {
       win.classList.add('bare');
@@ -878,6 +905,7 @@ var Ui = (function () {
     close.addEventListener('click', () => call('ladoris_help_closed'));
     cap.appendChild(close);
     win.appendChild(cap);
+    makeMovable(win, cap);
     const client = doc.createElement('div');
     client.className = 'help-client';
     client.style.width = width + 'px';

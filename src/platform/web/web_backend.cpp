@@ -24,12 +24,19 @@ WebBackend::WebBackend() {
     dom::init();
     // The windows are drawn in the program's one palette, whatever the browser's own colours.
     const Palette& p = DesignedPalette;
-    const std::pair<const char*, Color> colours[] = {
-        {"face", p.face},       {"text", p.text},         {"box", p.box},
-        {"boxText", p.boxText}, {"disabledText", p.disabledText}, {"light", p.light},
-        {"midlight", p.midlight}, {"shadow", p.shadow},   {"darkShadow", p.darkShadow},
-        {"highlight", p.highlight}, {"highlightedText", p.highlightedText},
-        {"tipBackground", p.tipBackground}, {"tipText", p.tipText}};
+    const std::pair<const char*, Color> colours[] = {{"face", p.face},
+                                                     {"text", p.text},
+                                                     {"box", p.box},
+                                                     {"boxText", p.boxText},
+                                                     {"disabledText", p.disabledText},
+                                                     {"light", p.light},
+                                                     {"midlight", p.midlight},
+                                                     {"shadow", p.shadow},
+                                                     {"darkShadow", p.darkShadow},
+                                                     {"highlight", p.highlight},
+                                                     {"highlightedText", p.highlightedText},
+                                                     {"tipBackground", p.tipBackground},
+                                                     {"tipText", p.tipText}};
     for (const auto& [name, colour] : colours) dom::setColorVariable(name, colour);
 }
 

@@ -52,7 +52,11 @@ bool showsText(Kind kind) {
 class WebControl : public ControlBackend {
 public:
     WebControl(WebForm& window, const ControlSpec& c, int parent, const FormSpec& form)
-        : window_(window), spec_(c), color_(c.color), enabled_(!(c.flags & Disabled)), visible_(!(c.flags & Hidden)),
+        : window_(window),
+          spec_(c),
+          color_(c.color),
+          enabled_(!(c.flags & Disabled)),
+          visible_(!(c.flags & Hidden)),
           font_(cssFont(c.font, form.font)) {
         element_ = dom::createControl(window.id(), parent, elementKind(c.kind), c.name);
         rect_ = c.kind == Kind::StatusBar ? statusBarRect(c, form.client) : c.rect;
@@ -63,10 +67,12 @@ public:
             dom::setColor(element_, color_);
             dom::setText(element_, c.text);
         }
-        if (!c.picture.empty()) dom::setPicture(element_, pictureUrl(c.picture, LogicalDpi), pictureUrl(c.picture, 2 * LogicalDpi));
+        if (!c.picture.empty())
+            dom::setPicture(element_, pictureUrl(c.picture, LogicalDpi), pictureUrl(c.picture, 2 * LogicalDpi));
         if (c.kind == Kind::StatusBar) {
             std::vector<std::pair<int, int>> panels;
-            for (const Rect& r : statusPanelRects(c.panels, rect_.width, rect_.height)) panels.emplace_back(r.left, r.width);
+            for (const Rect& r : statusPanelRects(c.panels, rect_.width, rect_.height))
+                panels.emplace_back(r.left, r.width);
             panels_ = dom::statusPanels(element_, panels);
             for (size_t i = 0; i < panels_.size(); ++i) {
                 const Reading reading = panelReading(c, static_cast<int>(i), {});
@@ -233,7 +239,8 @@ void WebForm::buildMenu(int parent, const std::vector<MenuSpec>& items, bool roo
         const auto [text, mnemonic] = withoutMnemonic(item.text);
         const std::string picture = item.picture.empty() ? std::string() : pictureUrl(item.picture, LogicalDpi);
         const std::string picture2x = item.picture.empty() ? std::string() : pictureUrl(item.picture, 2 * LogicalDpi);
-        const auto [element, popup] = dom::addMenuItem(parent, item.name, text, mnemonic, picture, picture2x, root, false);
+        const auto [element, popup] =
+            dom::addMenuItem(parent, item.name, text, mnemonic, picture, picture2x, root, false);
         backend_.addTarget(element, {this, item.name, true});
         controls_.emplace(item.name, std::make_unique<WebMenuItem>(element, item.text));
         if (root) buildMenu(popup, item.items, false);
@@ -248,8 +255,10 @@ ControlBackend& WebForm::control(std::string_view name) {
 void WebForm::show() {
     const bool modal = form_.isModal();
     const bool dialog = form_.spec().border == Border::Dialog;
-    if (form_.spec().border == Border::None) dom::windowRole(window_, "", false);
-    else dom::windowRole(window_, modal || dialog ? "dialog" : "region", modal);
+    if (form_.spec().border == Border::None)
+        dom::windowRole(window_, "", false);
+    else
+        dom::windowRole(window_, modal || dialog ? "dialog" : "region", modal);
     shown_ = true;
     minimised_ = false;
     dom::showWindow(window_, true);
@@ -274,7 +283,8 @@ void WebForm::refit() {
     const Size frame = dom::frameSize(window_);
     const Size page = dom::available();
     const double scale = fitScale(frame, page);
-    const Size scaled{static_cast<int>(std::ceil(frame.width * scale)), static_cast<int>(std::ceil(frame.height * scale))};
+    const Size scaled{static_cast<int>(std::ceil(frame.width * scale)),
+                      static_cast<int>(std::ceil(frame.height * scale))};
     const Rect at = placeOnScreen(scaled, {0, 0, page.width, page.height});
     dom::place(window_, at.left, at.top, scale);
 }

@@ -65,7 +65,8 @@ void WebHelpWindow::refit() {
     const Size frame = dom::frameSize(window_);
     const Size page = dom::available();
     const double scale = fitScale(frame, page);
-    const Size scaled{static_cast<int>(std::ceil(frame.width * scale)), static_cast<int>(std::ceil(frame.height * scale))};
+    const Size scaled{static_cast<int>(std::ceil(frame.width * scale)),
+                      static_cast<int>(std::ceil(frame.height * scale))};
     const Rect at = placeOnScreen(scaled, {0, 0, page.width, page.height});
     dom::place(window_, at.left, at.top, scale);
 }
