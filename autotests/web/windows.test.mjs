@@ -240,8 +240,22 @@ describe('links, tooltips, logo, taskbar', () => {
   }));
 });
 
-describe('the end of the program', () => {
+describe('what the page keeps, and the end of the program', () => {
   test('"Выход" ends it; the page says so and starts it again', () => withPage(async (page) => {
+    // A whole test first, and its help: the page keeps nothing of it anywhere.
+    await controlOf(page, 'Form1', 'Button3').click();
+    await settle(page);
+    for (let i = 0; i < 23; ++i) await controlOf(page, 'Form4', 'Button1').click();
+    await page.keyboard.press('F1');
+    await page.locator('.window.help .close').click();
+    await page.locator('#taskbar button').first().click();
+    await controlOf(page, 'Form4', 'Button3').click();
+    await settle(page);
+    const kept = await page.evaluate(async () => ({
+      cookie: document.cookie, local: localStorage.length, session: sessionStorage.length,
+      databases: (await indexedDB.databases()).length, caches: (await caches.keys()).length,
+    }));
+    assert.deepEqual(kept, {cookie: '', local: 0, session: 0, databases: 0, caches: 0});
     await controlOf(page, 'Form1', 'Button4').click();
     await page.waitForFunction(() => document.body.dataset.state === 'ended');
     assert.equal(await page.locator('#ended h1').textContent(), 'Программа завершена');
