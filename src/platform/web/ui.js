@@ -473,8 +473,9 @@ var Ui = (function () {
   function setFocusPolicy(id, policy) {
     const e = el(id);
     e.dataset.focus = policy;
-    if (policy === 0 && (e.tagName === 'TEXTAREA' || e.tagName === 'INPUT' || e.tagName === 'BUTTON')) e.tabIndex = -1;
-    else if (policy !== 0) e.tabIndex = -1;
+    // Out of the browser's own order; a button or text box that never takes the focus is kept
+    // from it by the press (onMouseDown), the program never giving it.
+    if (policy !== 0 || e.tagName === 'BUTTON' || e.tagName === 'TEXTAREA') e.tabIndex = -1;
   }
 
   function setHint(id, hint) {
