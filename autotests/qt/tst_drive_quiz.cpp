@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
+#include "screen_check.h"
 #include "questionnaires/drive/drive_content.h"
 
 using namespace harness;
@@ -65,6 +66,7 @@ private slots:
             QCOMPARE(clippedTexts(window("Form4")), QStringList());
             const bool earns = q <= total;
             click(child("Form4", earns == reversed(q) ? "Button2" : "Button1"));
+            QCOMPARE(screencheck::missedRepaints(QStringLiteral("answer %1").arg(q)), QString());
         }
         QCOMPARE(panel("Form4", 1), questionPanel(23));
         QCOMPARE(panel("Form4", 2), QStringLiteral("Очки: %1").arg(total));

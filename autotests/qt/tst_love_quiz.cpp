@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 
 #include "qt_harness.h"
+#include "screen_check.h"
 #include "questionnaires/love/love_content.h"
 #include "questionnaires/questionnaire.h"
 #include "settings/settings.h"
@@ -79,6 +80,7 @@ private slots:
             QCOMPARE(panel("Form2", 1), QStringLiteral("Вы отвечаете на вопрос № %1").arg(i + 1));
             QCOMPARE(clippedTexts(window("Form2")), QStringList());
             click(child("Form2", i % 2 ? "Button2" : "Button1"));
+            QCOMPARE(screencheck::missedRepaints(QStringLiteral("answer %1").arg(i + 1)), QString());
         }
         QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: 49"));
         auto* memo1 = child<QPlainTextEdit>("Form2", "Memo1");

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "qt_harness.h"
+#include "screen_check.h"
 #include "settings/settings.h"
 
 using namespace harness;
@@ -209,11 +210,13 @@ private slots:
         auto* link = child<QLabel>("Form1", "RxLabel4");
         QTest::mouseMove(link, link->rect().center());
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(screencheck::missedRepaints("the pointer onto the link"), QString());
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
         const QString home = qs(settings::HomePageAddress);
         QCOMPARE(recorder.urls, QStringList{home + "/psyhology/"});
         QTest::mouseMove(window("Form1"), QPoint(5, 5));
         QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(screencheck::missedRepaints("the pointer off the link"), QString());
     }
 
     // The logo's frames are the heart alone: clear around it, so that any window colour shows
@@ -249,6 +252,7 @@ private slots:
         auto* text = viewer->findChild<QTextBrowser*>("helpText");
         QVERIFY(text);
         QVERIFY2(text->toPlainText().contains(QStringLiteral("Главное окно")), qPrintable(text->toPlainText().left(200)));
+        QCOMPARE(screencheck::missedRepaints("F1"), QString());
     }
 
     // What is made ready ahead of the user (the other windows' text boxes, the help) waits

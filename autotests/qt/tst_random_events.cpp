@@ -2,9 +2,9 @@
 // buttons, links and menus, the close box, keys to whatever has the focus, double clicks whose
 // second press lands on the window now under the pointer, a screen reader's presses, and the
 // window manager minimising, activating, moving and closing windows. After every action each
-// window is compared with the user model. A failing row names its seed and lists the last
-// actions; it replays alone with `tst_random_events userActions:seed<N>`, and any seed with
-// `LADORIS_SEED=<N> tst_random_events userActions:given`.
+// window is compared with the user model, and what is on screen with a full repaint. A failing
+// row names its seed and lists the last actions; it replays alone with
+// `tst_random_events userActions:seed<N>`, and any seed with `tst_random_events --seed=<N>`.
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "qt_harness.h"
+#include "screen_check.h"
 #include "shared/user_model.h"
 
 #ifdef LADORIS_X11_WM
@@ -35,9 +36,6 @@ namespace {
 
 constexpr int SeedCount = 10;
 constexpr int ActionsPerSeed = 10'000 / ActionShare;  // a hundred thousand across the seeds in the normal run
-// Events are delivered now and then, as an idle event loop would, not after every action:
-// the repaints they bring would cost more than the actions.
-constexpr int ActionsPerEventPass = 64;
 
 // A seed named on the command line.
 int givenSeed = 0;
@@ -632,6 +630,8 @@ private slots:
             const auto firstClick = std::chrono::steady_clock::now();
             const bool taken = model.apply(a);
             std::vector<std::string> expectedUrls = model.urls;
+            const std::set<std::string> shownBefore = screen->shownWindows();
+            const QWidget* activeBefore = QApplication::activeWindow();
             perform(*screen, a, random);
             history.push_back({a, taken, false});
             ++played;
@@ -657,7 +657,6 @@ private slots:
                 }
             }
             if (history.size() > 60) history.erase(history.begin(), history.begin() + 30);
-            if (step % ActionsPerEventPass == 0) QCoreApplication::processEvents();
 
             // A click on a link also moves the mouse onto it, so its colour is not the model's.
             std::string diff = model.verify(*screen, false);
@@ -670,6 +669,21 @@ private slots:
                         (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none") +
                         " active, not " + model.modal() + "\n";
             if (!diff.empty()) return fail(diff);
+            // What the act changed is on screen, once the program and the window system have
+            // done what it set going.
+            std::function<void()> settle;
+#ifdef LADORIS_X11_WM
+            // A window shown, hidden, moved or uncovered (a menu closed) is exposed anew by the X
+            // server, and painted from the program's copy only once the program has that.
+            const bool inPlace = model.takingInput() == before && screen->shownWindows() == shownBefore &&
+                                 QApplication::activeWindow() == activeBefore && a.act != Act::Menu && a.act != Act::Minimise &&
+                                 a.act != Act::Activate && a.act != Act::Move && a.act != Act::CloseBox &&
+                                 a.act != Act::AltF4 && a.act != Act::CloseHelp && a.act != Act::F1 &&
+                                 std::strcmp(a.control, "RxSpeedButton1") != 0;  // the help raised
+            if (x11::on() && !inPlace) settle = x11::quiet;
+#endif
+            const QString missed = screencheck::missedRepaints(QStringLiteral("action %1 (%2)").arg(played).arg(qs(describe(a))), settle);
+            if (!missed.isEmpty()) return fail(missed.toStdString());
 
             if (model.takingInput() != before) windowsChanged = std::chrono::steady_clock::now();
             if (model.terminated) {

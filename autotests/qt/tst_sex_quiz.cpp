@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "qt_harness.h"
+#include "screen_check.h"
 #include "questionnaires/questionnaire.h"
 #include "questionnaires/sex/sex_content.h"
 
@@ -125,6 +126,7 @@ private slots:
             const QStringList clipped = clippedTexts(window("Form3"));
             QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("question %1: ").arg(state().QuestionNo) + clipped.join("; ")));
             click(child("Form3", "Button1"));
+            QCOMPARE(screencheck::missedRepaints(QStringLiteral("answer %1").arg(answers)), QString());
         }
         QCOMPARE(answers, 22);
         QCOMPARE(panel("Form3", 1), questionPanel(20));
@@ -146,6 +148,7 @@ private slots:
         QCOMPARE(clippedTexts(window("Form3")), QStringList());
 
         click(child("Form3", "Button13"));
+        QCOMPARE(screencheck::missedRepaints("the restart"), QString());
         QVERIFY(!child("Form3", "Panel1")->isVisible());
         QCOMPARE(memo1->toPlainText(), qs(sex_quiz::Questions[0].text));
         QVERIFY(child("Form3", "Button1")->isEnabled());
