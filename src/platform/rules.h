@@ -21,6 +21,12 @@ enum class FocusPolicy {
 
 FocusPolicy focusPolicy(const ControlSpec& control);
 
+// The control that has the keyboard focus shows it at all times, from the moment its window
+// opens, not only once a key has been pressed: a keyboard user must see where the first key
+// goes, and the program hands the focus on by itself (a window opening, a restart, the
+// focused button disabled by an answer), where no key was pressed to reveal it.
+inline constexpr bool FocusAlwaysShown = true;
+
 // Whether the control takes part in Tab and Shift+Tab: buttons in the order of the table,
 // link labels after them.
 bool inTabChain(const ControlSpec& control);

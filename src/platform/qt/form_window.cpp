@@ -49,7 +49,12 @@ FormWidget::FormWidget(Form& form, Qt::WindowFlags flags) : QWidget(nullptr, fla
 FormWidget::~FormWidget() { std::erase(formWidgets(), this); }
 
 bool FormWidget::event(QEvent* event) {
-    if (event->type() == QEvent::Show) static_cast<FormImpl&>(form_.backend()).build();
+    if (event->type() == QEvent::Show) {
+        static_cast<FormImpl&>(form_.backend()).build();
+        // The style draws the focus only in a window so marked, which Qt does only when its own
+        // Tab handling moves the focus (here the form moves it), and forgets by the window's showing.
+        setAttribute(Qt::WA_KeyboardFocusChange, FocusAlwaysShown);
+    }
     if (event->type() == QEvent::Paint && !prepared_) {
         prepared_ = true;
         // The splash shows while the windows are still being made. Not before the window has

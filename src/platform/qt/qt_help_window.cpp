@@ -1,5 +1,4 @@
 #include "platform/qt/qt_help_window.h"
-#include "platform/qt/style.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,7 +22,9 @@
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/style.h"
 #include "platform/qt/x11.h"
+#include "platform/rules.h"
 
 namespace platform::qt {
 
@@ -208,6 +209,8 @@ public:
             placeWindow(*window_, frame);
         }
         window_->show();
+        // As in the program's other windows: the focus is drawn wherever it is.
+        window_->setAttribute(Qt::WA_KeyboardFocusChange, FocusAlwaysShown);
         window_->raise();
         window_->activateWindow();
         if (firstTime) {

@@ -1,5 +1,6 @@
 #include "platform/qt/style.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPainter>
@@ -154,6 +155,19 @@ void Style::drawItemText(QPainter* painter, const QRect& rect, int flags, const 
 
 void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) const {
+    // Fusion marks the focus of a one-line text box only: a list or a page of text with the
+    // focus gets the same highlighted edge.
+    if (element == PE_Frame && qobject_cast<const QAbstractScrollArea*>(widget) && (option->state & State_HasFocus) &&
+        (option->state & State_KeyboardFocusChange)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->save();
+        painter->setPen(QPen(option->palette.highlight(), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->drawRect(QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+        return;
+    }
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     const qreal ratio = painter->device()->devicePixelRatio();
     if (element != PE_PanelLineEdit || !frame || option->rect.isEmpty() || !standsAlone(widget) ||
