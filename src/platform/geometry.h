@@ -57,12 +57,12 @@ inline constexpr Palette DesignedPalette{
     .text = colors::Black,
     .box = {255, 255, 255},
     .boxText = colors::Black,
-    .disabledText = {109, 109, 109},  // 4.5:1 on the face
+    .disabledText = {96, 96, 96},  // 5.5:1 on the face
     .light = {255, 255, 255},
     .midlight = {227, 227, 227},
     .shadow = {160, 160, 160},
     .darkShadow = {105, 105, 105},
-    .highlight = {0, 120, 215},
+    .highlight = {10, 36, 106},
     .highlightedText = {255, 255, 255},
     .tipBackground = {255, 255, 225},
     .tipText = colors::Black,
