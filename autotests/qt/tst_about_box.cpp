@@ -1,5 +1,7 @@
 // The About box on the Qt backend: opened from the main window's menu, its layout, links and keys.
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -161,7 +163,14 @@ private slots:
             QVERIFY(target && target->actionInterface());
             QVERIFY(target->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            QTest::qWait(150);  // a button's press is an animated click that lands after 100 ms
+            // A button's press is an animated click that lands 100 ms later: it lands now, so that
+            // no wait has to outlast a loaded machine.
+            if (auto* button = qobject_cast<QAbstractButton*>(target->object()))
+                for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+                    QTimerEvent landed(timer.timerId);
+                    QCoreApplication::sendEvent(button, &landed);
+                }
+            QCoreApplication::processEvents();
         };
         press();
         if (QTest::currentTestFailed()) return;
