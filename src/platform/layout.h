@@ -38,8 +38,8 @@ enum Flags : unsigned {
 
 struct ControlSpec {
     Kind kind = Kind::Label;
-    std::string name;
-    Rect rect;
+    std::string name{};
+    Rect rect{};
     Font font{};             // empty family: the form's font
     std::string text{};
     Color color = colors::Black;
@@ -69,9 +69,9 @@ enum class Border {
 };
 
 struct FormSpec {
-    std::string name;
-    std::string caption;
-    Size client;
+    std::string name{};
+    std::string caption{};
+    Size client{};
     Border border = Border::Single;
     Font font{"MS Sans Serif", 11};
     int helpContext = 0;  // 0: F1 does nothing
