@@ -19,10 +19,17 @@ Unicode true
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ladoris"
 
 Name "${PRODUCT}"
+; Each page's bottom line, else the build tool's name and version.
+BrandingText "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Ladoris"
 RequestExecutionLevel user
-SetCompressor /SOLID lzma
+; UNCOMPRESSED: for the tests, which read the pages' texts in the file.
+!ifdef UNCOMPRESSED
+    SetCompress off
+!else
+    SetCompressor /SOLID lzma
+!endif
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
