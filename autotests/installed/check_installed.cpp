@@ -1,7 +1,7 @@
 // Checks an unpacked package: scripts/test-package copies this program beside the installed
 // bin/ladoris, so the program's own lookup starts from the same folder as the installed one's.
 // INSTALLED_DATA_DIR names the folder the package put the help file in; the pictures are inside
-// the program.
+// the program. INSTALLED_DESKTOP_ENTRY names the menu entry the package installs.
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +43,14 @@ private slots:
             return;
         }
         QFAIL(qPrintable(name + " is in none of the program's folders"));
+    }
+
+    // A compositor that finds no entry of this name shows the windows without the entry's name
+    // and icon.
+    void theProgramNamesTheInstalledMenuEntry() {
+        const QString entry = QFileInfo(qEnvironmentVariable("INSTALLED_DESKTOP_ENTRY")).completeBaseName();
+        QVERIFY2(!entry.isEmpty(), "INSTALLED_DESKTOP_ENTRY names no menu entry");
+        QCOMPARE(QGuiApplication::desktopFileName(), entry);
     }
 
     void splashShowsItsPicture() {

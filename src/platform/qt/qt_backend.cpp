@@ -180,6 +180,10 @@ QtBackend::QtBackend(int& argc, char** argv) : d(std::make_unique<Private>(argc,
     LinkLabel::installAccessibility();
     accessibility::install();
     QApplication::setQuitOnLastWindowClosed(false);
+#ifdef LADORIS_DESKTOP_ID
+    // The installed menu entry: a Wayland compositor finds the windows' name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LADORIS_DESKTOP_ID));
+#endif
     d->app.installEventFilter(d.get());
 }
 
