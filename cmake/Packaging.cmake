@@ -22,8 +22,8 @@ set(CPACK_STRIP_FILES ON)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # The AppStream component, and the menu entry with it, are named after the maker's host in
     # reverse: http://www.example.org gives the developer org.example and org.example.ladoris.
-    string(REGEX REPLACE "^[A-Za-z][A-Za-z0-9+.-]*://(www\\.)?([^/:]+).*$" "\\2" host "${HomePageAddress}")
-    string(TOLOWER "${host}" host)
+    string(TOLOWER "${HomePageAddress}" host)
+    string(REGEX REPLACE "^[a-z][a-z0-9+.-]*://(www\\.)?([^/:]+).*$" "\\2" host "${host}")
     string(REPLACE "-" "_" host "${host}")
     string(REPLACE "." ";" labels "${host}")
     list(REVERSE labels)
