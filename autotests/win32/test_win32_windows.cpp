@@ -1138,7 +1138,9 @@ protected:
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved_, 0);
         RECT area = GetParam();
         // An empty row stands for the screen's own work area.
-        if (!IsRectEmpty(&area)) ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+        if (!IsRectEmpty(&area)) {
+            ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+        }
         WindowsTest::SetUp();
     }
     void TearDown() override {
