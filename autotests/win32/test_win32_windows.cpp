@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,12 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/startup.h"
@@ -271,7 +274,8 @@ TEST_P(DrawnText, growsWithTheScreensDensity) {
     const int dpi = screenDpi();
     const double scale = dpi / double(platform::LogicalDpi);
     const platform::FormSpec& table = spec(row.form);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const auto ref = [](platform::Color c) { return RGB(c.r, c.g, c.b); };
+    const COLORREF face = ref(platform::DesignedPalette.face);
     for (const platform::ControlSpec& c : table.controls) {
         const bool texted = c.kind == Kind::Button || c.kind == Kind::Label || c.kind == Kind::LinkLabel;
         HWND w = child(window, c.name);
@@ -282,7 +286,7 @@ TEST_P(DrawnText, growsWithTheScreensDensity) {
         // A wrapped label is measured where its text takes one line.
         if ((c.flags & platform::WordWrap) && expected.right - expected.left > c.rect.width) continue;
         const bool button = c.kind == Kind::Button;
-        const COLORREF color = button ? GetSysColor(COLOR_BTNTEXT) : textColor(w);
+        const COLORREF color = button ? ref(platform::DesignedPalette.text) : textColor(w);
         const RECT drawn = inkOf(screen.crop(placeInWindow(w)), color, face, button ? platform::toDevice(4, dpi) : 0);
         SCOPED_TRACE(c.name + " \"" + text(w) + "\" in " + std::string(font.family));
         const auto expectScaled = [scale](LONG drawnLength, LONG logicalLength, const char* what) {
@@ -455,7 +459,8 @@ TEST_P(ShownPicture, isTheOneForTheDensityOverItsBackground) {
     const Decoder decoder;
     if (c.opener) click("Form1", c.opener);
     Pixels drawn;
-    COLORREF background = GetSysColor(COLOR_BTNFACE);
+    const platform::Color face = platform::DesignedPalette.face;
+    COLORREF background = RGB(face.r, face.g, face.b);
     if (c.control) {
         drawn = shownBy(control(c.form, c.control));
     } else {
@@ -740,6 +745,249 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "Form4", "Button1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every text readable, in the default colours and a dark scheme -----------------------
+
+// A colour's relative luminance, as the contrast of two colours is reckoned for the web.
+double luminance(COLORREF c) {
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double contrast(COLORREF a, COLORREF b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A text's background, its commonest colour, and the text's own colour, the commonest of the
+// pixels that stand out from it (a smoothed edge is a blend of the two); none where nothing
+// stands out.
+struct TextColors {
+    COLORREF background = 0;
+    std::optional<COLORREF> text;
+};
+
+TextColors colorsOf(const Pixels& p) {
+    std::map<COLORREF, int> all, ink;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) ++all[p.colorAt(x, y)];
+    const auto commonest = [](const std::map<COLORREF, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+    TextColors out{commonest(all), std::nullopt};
+    for (const auto& [color, count] : all)
+        if (contrast(color, out.background) >= 1.5) ink[color] += count;
+    if (!ink.empty()) out.text = commonest(ink);
+    return out;
+}
+
+// Where each text of a window is drawn, in its window's picture, with what it says: a label's
+// or a button's (inside its frame and focus rectangle), a text box's inside its edge, a status
+// panel's inside its frame.
+struct ShownText {
+    std::string name;
+    RECT place;
+    bool selected = false;  // a list's selected item, light on the highlight
+};
+
+// No sibling lies over the middle of the control, nor over its parent's, up to the window.
+bool uncovered(HWND control) {
+    for (HWND w = control; w && GetParent(w) && (GetWindowLongW(w, GWL_STYLE) & WS_CHILD); w = GetParent(w)) {
+        RECT r;
+        GetWindowRect(w, &r);
+        POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(GetParent(w), &middle);
+        if (ChildWindowFromPointEx(GetParent(w), middle, CWP_SKIPINVISIBLE) != w) return false;
+    }
+    return true;
+}
+
+BOOL CALLBACK collectChild(HWND w, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(w);
+    return TRUE;
+}
+
+std::vector<ShownText> textsOf(HWND window) {
+    std::vector<ShownText> texts;
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int inset = platform::toDevice(5, screenDpi());  // past a default button's focus rectangle
+    const auto clientIn = [&frame](HWND w) {
+        RECT r;
+        GetClientRect(w, &r);
+        MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        OffsetRect(&r, -frame.left, -frame.top);
+        return r;
+    };
+    std::vector<HWND> children;
+    EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND w : children) {
+        if (!IsWindowVisible(w) || nameOf(w).empty() || !uncovered(w)) continue;
+        wchar_t kind[32] = {};
+        GetClassNameW(w, kind, 32);
+        const auto is = [&kind](const wchar_t* name) { return lstrcmpiW(kind, name) == 0; };
+        if (is(STATUSCLASSNAMEW)) {
+            for (int i = 0; i < static_cast<int>(SendMessageW(w, SB_GETPARTS, 0, 0)); ++i) {
+                if (win32harness::panel(w, i).empty()) continue;
+                RECT part;
+                SendMessageW(w, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&part));
+                MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&part), 2);
+                OffsetRect(&part, -frame.left, -frame.top);
+                InflateRect(&part, -2, -2);
+                texts.push_back({nameOf(w) + " panel " + std::to_string(i), part});
+            }
+            continue;
+        }
+        const bool hasText = is(L"Ladoris.HelpPage") || is(L"ListBox") || !text(w).empty();
+        if (!hasText) continue;
+        if (is(L"Button")) {
+            RECT r = placeInWindow(w);
+            InflateRect(&r, -inset, -inset);
+            texts.push_back({nameOf(w), r});
+        } else if (is(L"Static")) {
+            texts.push_back({nameOf(w), placeInWindow(w)});
+        } else if (is(L"ListBox")) {
+            // Each item by itself: the selected one on the highlight.
+            const RECT box = clientIn(w);
+            for (int i = 0; i < static_cast<int>(SendMessageW(w, LB_GETCOUNT, 0, 0)); ++i) {
+                RECT item{};
+                SendMessageW(w, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                OffsetRect(&item, box.left, box.top);
+                RECT shown;
+                const bool selected = SendMessageW(w, LB_GETCURSEL, 0, 0) == i;
+                if (IntersectRect(&shown, &item, &box))
+                    texts.push_back({nameOf(w) + " item " + std::to_string(i), shown, selected});
+            }
+        } else if (is(L"Edit") || is(L"Ladoris.HelpPage")) {
+            texts.push_back({nameOf(w), clientIn(w)});
+        }
+    }
+    return texts;
+}
+
+// A dark scheme of the system's colours, as a user with a dark desktop has: dark faces and
+// boxes, light texts.
+const std::vector<std::pair<int, COLORREF>> DarkScheme{
+    {COLOR_BTNFACE, RGB(45, 45, 48)},      {COLOR_BTNTEXT, RGB(241, 241, 241)}, {COLOR_WINDOW, RGB(30, 30, 30)},
+    {COLOR_WINDOWTEXT, RGB(241, 241, 241)}, {COLOR_3DHILIGHT, RGB(80, 80, 84)},  {COLOR_3DLIGHT, RGB(62, 62, 66)},
+    {COLOR_3DSHADOW, RGB(20, 20, 20)},     {COLOR_3DDKSHADOW, RGB(0, 0, 0)},    {COLOR_GRAYTEXT, RGB(140, 140, 140)},
+    {COLOR_HIGHLIGHT, RGB(0, 90, 160)},     {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+    {COLOR_MENU, RGB(45, 45, 48)},          {COLOR_MENUTEXT, RGB(241, 241, 241)}, {COLOR_INFOBK, RGB(40, 40, 40)},
+    {COLOR_INFOTEXT, RGB(241, 241, 241)},   {COLOR_ACTIVECAPTION, RGB(20, 20, 20)},
+    {COLOR_CAPTIONTEXT, RGB(241, 241, 241)}, {COLOR_INACTIVECAPTION, RGB(40, 40, 40)},
+    {COLOR_INACTIVECAPTIONTEXT, RGB(180, 180, 180)}, {COLOR_APPWORKSPACE, RGB(30, 30, 30)}};
+
+struct WindowState {
+    const char* name;
+    std::function<void(WindowsTest&)> reach;
+    const char* window;
+};
+void PrintTo(const WindowState& row, std::ostream* out) { *out << row.name; }
+
+class TextContrast : public WindowsTest, public ::testing::WithParamInterface<std::tuple<bool, WindowState>> {
+protected:
+    // The desktop's colours are set before the program starts, and given back after.
+    void SetUp() override {
+        if (std::get<0>(GetParam())) {
+            for (const auto& [element, color] : DarkScheme) saved_.emplace_back(element, GetSysColor(element));
+            std::vector<int> elements;
+            std::vector<COLORREF> colors;
+            for (const auto& [element, color] : DarkScheme) {
+                elements.push_back(element);
+                colors.push_back(color);
+            }
+            SetSysColors(static_cast<int>(elements.size()), elements.data(), colors.data());
+        }
+        WindowsTest::SetUp();
+    }
+    void TearDown() override {
+        WindowsTest::TearDown();
+        std::vector<int> elements;
+        std::vector<COLORREF> colors;
+        for (const auto& [element, color] : saved_) {
+            elements.push_back(element);
+            colors.push_back(color);
+        }
+        if (!elements.empty()) SetSysColors(static_cast<int>(elements.size()), elements.data(), colors.data());
+        SetCursorPos(0, 0);  // off the windows the next test opens
+    }
+
+private:
+    std::vector<std::pair<int, COLORREF>> saved_;
+};
+
+// Every text a window shows in the state reached stands out from its background by 4.5:1 at
+// least, measured from the screen's pixels, and the background is light but for a selected
+// item's highlight: the windows keep the light colours they were made in, whatever the
+// desktop's.
+TEST_P(TextContrast, isReadableOnALightBackground) {
+    const WindowState& row = std::get<1>(GetParam());
+    if (row.reach) row.reach(*this);
+    HWND window = topLevel(row.window);
+    ASSERT_TRUE(window && visible(window));
+    const Pixels screen = asShown(window);
+    const std::vector<ShownText> texts = textsOf(window);
+    ASSERT_FALSE(texts.empty());
+    for (const ShownText& t : texts) {
+        SCOPED_TRACE(t.name);
+        const TextColors colors = colorsOf(screen.crop(t.place));
+        ASSERT_TRUE(colors.text.has_value()) << "no text stands out from its background";
+        char shown[96];
+        std::snprintf(shown, sizeof shown, "text #%06lX on #%06lX", static_cast<unsigned long>(*colors.text),
+                      static_cast<unsigned long>(colors.background));
+        EXPECT_GE(contrast(*colors.text, colors.background), 4.5) << shown;
+        if (!t.selected) {
+            EXPECT_GE(luminance(colors.background), 0.5) << shown;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TextContrast,
+    ::testing::Combine(
+        ::testing::Bool(),
+        ::testing::Values(
+            WindowState{"MainWindow", nullptr, "Form1"},
+            WindowState{"MainWindowLinkUnderThePointer",
+                        [](WindowsTest& t) {
+                            HWND link = t.control("Form1", "RxLabel3");
+                            RECT r;
+                            GetWindowRect(link, &r);
+                            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                            SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+                            t.settle("the pointer over RxLabel3");
+                            ASSERT_EQ(textColor(link), RGB(0, 0, 255)) << "the link is under the pointer";
+                        },
+                        "Form1"},
+            WindowState{"LoveTestQuestion", [](WindowsTest& t) { t.click("Form1", "Button1"); }, "Form2"},
+            WindowState{"LoveTestResult",
+                        [](WindowsTest& t) {
+                            t.click("Form1", "Button1");
+                            for (int i = 0; i < 14; ++i) t.click("Form2", "Button1");
+                        },
+                        "Form2"},
+            WindowState{"SexTestQuestion", [](WindowsTest& t) { t.click("Form1", "Button2"); }, "Form3"},
+            WindowState{"SexTestResult",
+                        [](WindowsTest& t) {
+                            t.click("Form1", "Button2");
+                            for (int i = 0; i < 22; ++i) t.click("Form3", "Button1");
+                        },
+                        "Form3"},
+            WindowState{"DriveTestQuestion", [](WindowsTest& t) { t.click("Form1", "Button3"); }, "Form4"},
+            WindowState{"DriveTestResult", [](WindowsTest& t) { t.finishDriveTest(); }, "Form4"},
+            WindowState{"AboutBox", [](WindowsTest& t) { t.chooseMenu(1, 4); }, "Form5"},
+            WindowState{"Help",
+                        [](WindowsTest& t) {
+                            t.click("Form1", "Button1");
+                            t.click("Form2", "RxSpeedButton1");
+                        },
+                        "helpWindow"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "DarkDesktop" : "DefaultColors") + "_" + std::get<1>(info.param).name;
+    });
 
 // ---- the focus as the screen shows it ---------------------------------------------------
 

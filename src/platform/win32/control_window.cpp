@@ -12,8 +12,6 @@
 
 namespace platform::win32 {
 
-COLORREF toColorRef(Color color) { return RGB(color.r, color.g, color.b); }
-
 ControlWindow::ControlWindow(FormWindow& owner, const ControlSpec& spec)
     : owner_(owner), spec_(spec), focusPolicy_(focusPolicy(spec)), color_(spec.color) {}
 
@@ -121,8 +119,8 @@ bool ControlWindow::doDefaultAction() {
 
 HBRUSH ControlWindow::paintColors(HDC dc) const {
     SetTextColor(dc, toColorRef(color_));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return GetSysColorBrush(COLOR_BTNFACE);
+    SetBkColor(dc, toColorRef(DesignedPalette.face));
+    return faceBrush();
 }
 
 void ControlWindow::setColor(Color color) {

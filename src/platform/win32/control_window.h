@@ -15,12 +15,11 @@
 #include "platform/layout.h"
 #include "platform/rules.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/palette.h"
 
 namespace platform::win32 {
 
 class FormWindow;
-
-COLORREF toColorRef(Color color);
 
 class ControlWindow : public ControlBackend, public AccessibleSource {
 public:
@@ -65,6 +64,8 @@ public:
     virtual void notified(WORD) {}
     // The colours to paint it in, asked by WM_CTLCOLOR*: a brush for the background.
     virtual HBRUSH paintColors(HDC dc) const;
+    // Draws a control its parent draws (WM_DRAWITEM).
+    virtual void drawItem(const DRAWITEMSTRUCT&) {}
     // The window's font and place again at its form's density, which has changed.
     virtual void rescale();
 

@@ -126,6 +126,8 @@ void FormWindow::addTooltip(HWND control, const std::string& text) {
                                    backend_.instance, nullptr);
         SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.get(atDpi(form_.spec().font, dpi_))),
                      FALSE);
+        SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, toColorRef(DesignedPalette.tipBackground), 0);
+        SendMessageW(tooltip_, TTM_SETTIPTEXTCOLOR, toColorRef(DesignedPalette.tipText), 0);
     }
     std::wstring tip = wide(text);
     TOOLINFOW info{};
@@ -253,9 +255,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MEASUREITEM:
             if (wParam == 0 && menus_.measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
             break;
-        case WM_DRAWITEM:
-            if (wParam == 0 && menus_.draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (wParam == 0 && menus_.draw(item)) return TRUE;
+            if (ControlWindow* control = wParam != 0 ? ControlWindow::from(item.hwndItem) : nullptr) {
+                control->drawItem(item);
+                return TRUE;
+            }
             break;
+        }
         case WM_SYSCOLORCHANGE:
             menus_.loadPictures();
             break;

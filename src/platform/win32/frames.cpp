@@ -21,7 +21,7 @@ protected:
         HDC dc = BeginPaint(window(), &ps);
         RECT r;
         GetClientRect(window(), &r);
-        DrawEdge(dc, &r, lowered_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        drawEdge(dc, r, lowered_ ? Edge::Lowered : Edge::Raised);
         EndPaint(window(), &ps);
         return 0;
     }
@@ -45,6 +45,7 @@ protected:
             case WM_CTLCOLORSTATIC:
             case WM_CTLCOLOREDIT:
             case WM_CTLCOLORBTN:
+            case WM_DRAWITEM:
                 return SendMessageW(GetAncestor(window(), GA_ROOT), message, wParam, lParam);
             case WM_PAINT:
                 return paint();

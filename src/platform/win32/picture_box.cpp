@@ -13,12 +13,12 @@ namespace {
 class Picture : public ControlWindow {
 public:
     Picture(FormWindow& owner, const ControlSpec& spec)
-        : ControlWindow(owner, spec), frames_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE), owner.dpi())) {
+        : ControlWindow(owner, spec), frames_(loadPicture(spec.picture, toColorRef(DesignedPalette.face), owner.dpi())) {
         create(PictureClass, 0);
     }
 
     void rescale() override {
-        frames_ = loadPicture(spec().picture, GetSysColor(COLOR_BTNFACE), owner().dpi());
+        frames_ = loadPicture(spec().picture, toColorRef(DesignedPalette.face), owner().dpi());
         ControlWindow::rescale();
     }
 

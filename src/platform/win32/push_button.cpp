@@ -1,6 +1,7 @@
-// A push button: the standard BUTTON control.
+// A push button: the standard BUTTON control, drawn by the program in the windows' palette.
 
 #include "platform/win32/control_kinds.h"
+#include "platform/win32/palette.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -10,8 +11,10 @@ namespace {
 class PushButton : public ControlWindow {
 public:
     PushButton(FormWindow& owner, const ControlSpec& spec) : ControlWindow(owner, spec) {
-        create(L"BUTTON", (spec.flags & DefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        create(L"BUTTON", BS_OWNERDRAW);
     }
+
+    void drawItem(const DRAWITEMSTRUCT& item) override { drawPushButton(item, font(), (spec().flags & DefaultButton) != 0); }
 
     void setText(std::string_view text) override { setWindowText(wide(text)); }
     std::string text() const override { return narrow(windowText()); }

@@ -13,13 +13,13 @@ namespace {
 class SpeedButton : public ControlWindow {
 public:
     SpeedButton(FormWindow& owner, const ControlSpec& spec)
-        : ControlWindow(owner, spec), picture_(loadPicture(spec.picture, GetSysColor(COLOR_BTNFACE), owner.dpi())) {
+        : ControlWindow(owner, spec), picture_(loadPicture(spec.picture, toColorRef(DesignedPalette.face), owner.dpi())) {
         // The window text is not drawn: it names the button for screen readers.
         create(SpeedButtonClass, 0, 0, wide(spec.accessibleName), spec.rect);
     }
 
     void rescale() override {
-        picture_ = loadPicture(spec().picture, GetSysColor(COLOR_BTNFACE), owner().dpi());
+        picture_ = loadPicture(spec().picture, toColorRef(DesignedPalette.face), owner().dpi());
         ControlWindow::rescale();
     }
 
@@ -70,7 +70,7 @@ private:
         HDC dc = BeginPaint(window(), &ps);
         RECT r;
         GetClientRect(window(), &r);
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
+        drawButtonFace(dc, r, pressed_, false);
         if (!picture_.empty()) {
             const SIZE size = picture_.size();
             const int shift = pressed_ ? 1 : 0;

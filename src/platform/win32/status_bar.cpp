@@ -8,6 +8,7 @@
 
 #include "platform/form.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/palette.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -57,7 +58,44 @@ public:
         return r;
     }
 
+protected:
+    // Drawn here, in the windows' palette: the control itself draws in the system's colours.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_PAINT:
+                paint();
+                return 0;
+            default:
+                return ControlWindow::handle(message, wParam, lParam);
+        }
+    }
+
 private:
+    void paint() {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window(), &ps);
+        RECT all;
+        GetClientRect(window(), &all);
+        FillRect(dc, &all, faceBrush());
+        HGDIOBJ old = SelectObject(dc, font());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, toColorRef(DesignedPalette.text));
+        const int inset = toDevice(3, owner().dpi());
+        for (int panel = 0; has(panel); ++panel) {
+            RECT part{};
+            SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part));
+            drawEdge(dc, part, Edge::Lowered);
+            InflateRect(&part, -inset, -1);
+            const std::wstring text = wide(panelText(panel));
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &part,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        SelectObject(dc, old);
+        EndPaint(window(), &ps);
+    }
+
     void setParts() {
         const Rect bar = geometry();
         std::vector<int> edges;

@@ -14,8 +14,8 @@ public:
 
     HBRUSH paintColors(HDC dc) const override {
         SetTextColor(dc, toColorRef(color()));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return GetSysColorBrush(COLOR_WINDOW);
+        SetBkColor(dc, toColorRef(DesignedPalette.box));
+        return boxBrush();
     }
 };
 

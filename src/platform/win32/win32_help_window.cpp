@@ -9,6 +9,7 @@
 #include "platform/win32/form_window.h"
 #include "platform/win32/help_page_layout.h"
 #include "platform/win32/names.h"
+#include "platform/win32/palette.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -143,12 +144,12 @@ HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, const HelpWindowS
         wc.hIcon = backend_.bigIcon;
         wc.hIconSm = backend_.smallIcon;
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.hbrBackground = faceBrush();
         wc.lpszClassName = HelpClass;
         RegisterClassExW(&wc);
         wc.lpfnWndProc = pageProc;
         wc.hIcon = wc.hIconSm = nullptr;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.hbrBackground = boxBrush();
         wc.lpszClassName = PageClass;
         RegisterClassExW(&wc);
     }
@@ -166,8 +167,9 @@ HelpWindowImpl::HelpWindowImpl(Win32Backend::Private& backend, const HelpWindowS
         setWindowName(w, name);
         return w;
     };
-    back_ = child(L"BUTTON", wide(spec_.backText).c_str(), BS_PUSHBUTTON | WS_DISABLED, 0, BackId, "helpBack");
-    forward_ = child(L"BUTTON", wide(spec_.forwardText).c_str(), BS_PUSHBUTTON | WS_DISABLED, 0, ForwardId,
+    // The buttons drawn in the windows' palette, as the forms' are.
+    back_ = child(L"BUTTON", wide(spec_.backText).c_str(), BS_OWNERDRAW | WS_DISABLED, 0, BackId, "helpBack");
+    forward_ = child(L"BUTTON", wide(spec_.forwardText).c_str(), BS_OWNERDRAW | WS_DISABLED, 0, ForwardId,
                      "helpForward");
     // Long test names wrap rather than vanish past the edge: the list draws its own items.
     topics_ = child(L"LISTBOX", L"", LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
@@ -367,12 +369,27 @@ LRESULT HelpWindowImpl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             item->itemHeight = static_cast<UINT>(std::min<LONG>(bounds.bottom + 4, 255));
             return TRUE;
         }
+        case WM_CTLCOLORLISTBOX:
+            SetTextColor(reinterpret_cast<HDC>(wParam), toColorRef(DesignedPalette.boxText));
+            SetBkColor(reinterpret_cast<HDC>(wParam), toColorRef(DesignedPalette.box));
+            return reinterpret_cast<LRESULT>(boxBrush());
         case WM_DRAWITEM: {
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID == BackId || item->CtlID == ForwardId) {
+                drawPushButton(*item, backend_.fonts.get(spec_.font), false);
+                return TRUE;
+            }
             if (item->CtlID != TopicsId || item->itemID == static_cast<UINT>(-1)) break;
             const bool selected = item->itemState & ODS_SELECTED;
-            FillRect(item->hDC, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-            SetTextColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            const Palette& palette = DesignedPalette;
+            if (selected) {
+                HBRUSH highlight = CreateSolidBrush(toColorRef(palette.highlight));
+                FillRect(item->hDC, &item->rcItem, highlight);
+                DeleteObject(highlight);
+            } else {
+                FillRect(item->hDC, &item->rcItem, boxBrush());
+            }
+            SetTextColor(item->hDC, toColorRef(selected ? palette.highlightedText : palette.boxText));
             SetBkMode(item->hDC, TRANSPARENT);
             const size_t row = item->itemID;
             if (row < entries_.size()) {
@@ -410,14 +427,14 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
             HDC dc = BeginPaint(page_, &paint);
             SetBkMode(dc, TRANSPARENT);
             HGDIOBJ old = SelectObject(dc, backend_.fonts.get(spec_.font));
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetTextColor(dc, toColorRef(DesignedPalette.boxText));
             for (const PagePoint& p : layout_.bullets) TextOutW(dc, p.x, p.y - scroll_, L"•", 1);
             for (size_t i = 0; i < layout_.runs.size(); ++i) {
                 const PageRun& r = layout_.runs[i];
                 const int top = r.box.top - scroll_;
                 if (top + r.box.height < paint.rcPaint.top || top > paint.rcPaint.bottom) continue;
                 SelectObject(dc, runFonts_[i]);
-                SetTextColor(dc, r.link >= 0 ? LinkColor : GetSysColor(COLOR_WINDOWTEXT));
+                SetTextColor(dc, r.link >= 0 ? LinkColor : toColorRef(DesignedPalette.boxText));
                 TextOutW(dc, r.box.left, top, r.text.c_str(), static_cast<int>(r.text.size()));
             }
             // A page that takes the keys shows it, as a list or a button does.

@@ -2,6 +2,7 @@
 
 #include "platform/win32/control_window.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/palette.h"
 
 namespace platform::win32 {
 
@@ -18,7 +19,7 @@ void registerWindowClasses(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {
         wc.hIcon = big;
         wc.hIconSm = small;
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.hbrBackground = faceBrush();
         wc.lpszClassName = name;
         RegisterClassExW(&wc);
     };
