@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "platform/rules.h"
 
@@ -159,3 +162,69 @@ TEST(Scaling, picturesComeFromTheDoubleSetAboveNinetySixDpi) {
     EXPECT_EQ(pictureFor("splash.jpg", 144), "splash@2x.jpg");
     EXPECT_EQ(pictureFor("icon", 192), "icon@2x");
 }
+
+// The data folder of an installed tree, found only from the tree's own program folder. Paths
+// are under this system's root, given without it.
+struct InstalledCase {
+    const char* name;
+    const char* program;
+    const char* found;  // nullptr: none
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* out) { *out << c.name; }
+
+class InstalledData : public ::testing::TestWithParam<InstalledCase> {};
+
+TEST_P(InstalledData, isFoundOnlyFromTheTreesProgramFolder) {
+    const std::filesystem::path root = std::filesystem::current_path().root_path();
+    const std::optional<std::filesystem::path> found =
+        installedDataFolder(root / GetParam().program, root / "usr/bin", root / "usr/share/ladoris");
+    if (!GetParam().found) {
+        EXPECT_EQ(found, std::nullopt) << found->string();
+    } else {
+        EXPECT_EQ(found, (root / GetParam().found).lexically_normal());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, InstalledData,
+    ::testing::Values(InstalledCase{"installed", "usr/bin", "usr/share/ladoris"},
+                      InstalledCase{"unpackedIntoAnotherRoot", "tmp/x/usr/bin", "tmp/x/usr/share/ladoris"},
+                      InstalledCase{"withATrailingSeparator", "tmp/x/usr/bin/", "tmp/x/usr/share/ladoris"},
+                      InstalledCase{"aLoneProgram", "tmp/x", nullptr},
+                      InstalledCase{"aBinFolderOfAnotherPrefix", "tmp/x/bin", nullptr},
+                      InstalledCase{"theRootItself", "", nullptr},
+                      InstalledCase{"aFolderNamedLikeIt", "tmp/xusr/bin2", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only this user and the system can change what a folder holds: each folder from it up is
+// theirs and shared with no one, but for a sticky one above it.
+struct AccessCase {
+    const char* name;
+    std::vector<FolderAccess> fromFolderUp;
+    bool onlyOurs;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderAccessRule : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(FolderAccessRule, decidesWhoElseCouldHavePutAFileThere) {
+    EXPECT_EQ(onlyOursCanWrite(GetParam().fromFolderUp), GetParam().onlyOurs);
+}
+
+constexpr FolderAccess Ours{.ours = true};
+constexpr FolderAccess Shared{.ours = true, .othersMayWrite = true};
+constexpr FolderAccess SharedSticky{.ours = true, .othersMayWrite = true, .sticky = true};
+constexpr FolderAccess Someone{.ours = false};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderAccessRule,
+                         ::testing::Values(AccessCase{"oursAllTheWayUp", {Ours, Ours, Ours}, true},
+                                           AccessCase{"inAStickySharedFolder", {Ours, SharedSticky, Ours}, true},
+                                           AccessCase{"theStickySharedFolderItself", {SharedSticky, Ours}, false},
+                                           AccessCase{"sharedItself", {Shared, Ours}, false},
+                                           AccessCase{"belowASharedFolder", {Ours, Shared, Ours}, false},
+                                           AccessCase{"someoneElses", {Someone, Ours}, false},
+                                           AccessCase{"belowSomeoneElses", {Ours, Someone, Ours}, false},
+                                           AccessCase{"nothingKnown", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

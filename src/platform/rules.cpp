@@ -101,4 +101,31 @@ std::string pictureFor(std::string_view name, int dpi) {
     return std::string(name.substr(0, dot)) + "@2x" + std::string(name.substr(dot));
 }
 
+std::optional<std::filesystem::path> installedDataFolder(const std::filesystem::path& programFolder,
+                                                         const std::filesystem::path& binFolder,
+                                                         const std::filesystem::path& dataFolder) {
+    const auto parts = [](const std::filesystem::path& p) {
+        std::vector<std::filesystem::path> out;
+        for (const auto& part : p.lexically_normal().relative_path())
+            if (!part.empty()) out.push_back(part);
+        return out;
+    };
+    if (!programFolder.is_absolute() || !binFolder.is_absolute() || !dataFolder.is_absolute()) return std::nullopt;
+    const std::vector<std::filesystem::path> program = parts(programFolder), bin = parts(binFolder);
+    if (bin.empty() || program.size() < bin.size() || !std::equal(bin.begin(), bin.end(), program.end() - static_cast<std::ptrdiff_t>(bin.size())))
+        return std::nullopt;
+    std::filesystem::path root = programFolder.root_path();
+    for (size_t i = 0; i + bin.size() < program.size(); ++i) root /= program[i];
+    return (root / dataFolder.relative_path()).lexically_normal();
+}
+
+bool onlyOursCanWrite(const std::vector<FolderAccess>& fromFolderUp) {
+    if (fromFolderUp.empty()) return false;
+    for (size_t i = 0; i < fromFolderUp.size(); ++i) {
+        const FolderAccess& f = fromFolderUp[i];
+        if (!f.ours || (f.othersMayWrite && (i == 0 || !f.sticky))) return false;
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 // The rules every platform shares about where controls lie and which take the focus. The
 // backends draw by them; they never make rules of their own.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,5 +77,25 @@ Size toLogical(Size device, int dpi);
 // The picture to draw at that density: above 96 dpi the one made at twice the size,
 // "logo@2x.gif" for "logo.gif", scaled down to fit, never a small one scaled up.
 std::string pictureFor(std::string_view name, int dpi);
+
+// Where the program looks for its data besides its own folder and the one it was built for:
+// the data folder of an installed tree, found from the folder the program runs from, only when
+// that is the tree's own program folder (…/usr/bin, for a tree installed into /usr), as in the
+// tree itself or in a copy of it unpacked elsewhere. Nothing for a program anywhere else: one
+// unpacked into /tmp/x would otherwise read /tmp/share, which any user can make.
+std::optional<std::filesystem::path> installedDataFolder(const std::filesystem::path& programFolder,
+                                                         const std::filesystem::path& binFolder,
+                                                         const std::filesystem::path& dataFolder);
+
+// What a folder's owner and mode say about who may change what it holds.
+struct FolderAccess {
+    bool ours = false;            // owned by this user or by the system
+    bool othersMayWrite = false;  // its group or anyone may add, rename and remove
+    bool sticky = false;          // others may add, but not rename or remove what is not theirs
+};
+// Whether only this user and the system can change what a folder holds, given its access and
+// that of each folder above it, in that order: each is theirs and lets no one else write, but
+// for a sticky one above the folder (as /tmp), where no one else can replace what is below it.
+bool onlyOursCanWrite(const std::vector<FolderAccess>& fromFolderUp);
 
 }  // namespace platform

@@ -13,13 +13,19 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/form.h"
 #include "platform/help_window.h"
+#include "platform/rules.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/common.h"
 #include "platform/qt/form_window.h"
@@ -218,6 +224,28 @@ void QtBackend::quit() {
 
 void QtBackend::openUrl(const std::string& address, Form*) { QDesktopServices::openUrl(QUrl(qs(address))); }
 
+namespace {
+
+// The folder as the system resolves it, with the access of it and of each folder above it;
+// nothing when it is not there.
+std::optional<std::vector<FolderAccess>> accessFromFolderUp(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path p = std::filesystem::canonical(folder, error);
+    if (error) return std::nullopt;
+    std::vector<FolderAccess> chain;
+    for (;;) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+        chain.push_back({.ours = st.st_uid == 0 || st.st_uid == ::geteuid(),
+                         .othersMayWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0,
+                         .sticky = (st.st_mode & S_ISVTX) != 0});
+        if (p == p.parent_path()) return chain;
+        p = p.parent_path();
+    }
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> QtBackend::dataDirectories() const {
     namespace fs = std::filesystem;
     // As bytes: a folder whose name is not UTF-8 is still the program's, and Qt's own answer
@@ -232,15 +260,23 @@ std::vector<std::filesystem::path> QtBackend::dataDirectories() const {
         if (!dir.empty() && dir.is_absolute() && std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
             dirs.push_back(dir);
     };
+    // Found from where the program lies, never from a folder that others could have put a file of
+    // their own into.
+    auto addIfOnlyOurs = [&add](const fs::path& dir) {
+        const std::optional<std::vector<FolderAccess>> access = accessFromFolderUp(dir);
+        if (access && onlyOursCanWrite(*access)) add(dir);
+    };
     if (programDir.is_absolute()) {
-        add(programDir);
-#ifdef LADORIS_DATA_DIR_FROM_BIN
-        // The data folder as installed, seen from the program: an installation moved as a whole
-        // (a package unpacked into another root) still finds its own files first.
-        add((programDir / LADORIS_DATA_DIR_FROM_BIN).lexically_normal());
+        addIfOnlyOurs(programDir);
+#if defined(LADORIS_BIN_DIR) && defined(LADORIS_DATA_DIR)
+        // An installed tree moved as a whole (a package unpacked into another root) still finds
+        // its own files first.
+        if (const std::optional<fs::path> data = installedDataFolder(programDir, LADORIS_BIN_DIR, LADORIS_DATA_DIR))
+            addIfOnlyOurs(*data);
 #endif
     }
 #ifdef LADORIS_DATA_DIR
+    // The system's own, where the program was built to be installed: its administrators keep it.
     add(LADORIS_DATA_DIR);
 #endif
     return dirs;
