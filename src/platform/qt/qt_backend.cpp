@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -35,15 +38,58 @@
 
 namespace platform::qt {
 
+namespace {
+
+// While the application opens the display: Qt ends the program with an abort (and a core file)
+// and an English line when it cannot, the user gets this in Russian and an ordinary failure.
+// Qt's own warnings meanwhile are held back, and passed on once the display is open.
+class DisplayWatch {
+public:
+    DisplayWatch() { previous_ = qInstallMessageHandler(handle); }
+    // The display is open: Qt's messages go where they went before.
+    void opened() {
+        qInstallMessageHandler(previous_);
+        for (const Held& m : held_) previous_(m.type, QMessageLogContext(), m.text);
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QString text;
+    };
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtFatalMsg) {
+            held_.push_back({type, text});
+            return;
+        }
+        const QByteArray display = qgetenv("DISPLAY");
+        std::string message = "Ладорис: не удалось открыть экран";
+        if (!display.isEmpty()) message += " «" + display.toStdString() + "»";
+        message += ". Программа работает только в графическом сеансе.\n";
+        std::fputs(message.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
+}  // namespace
+
 struct QtBackend::Private : QObject {
     int& argc;
+    DisplayWatch displayWatch;
     QApplication app;
     // Whatever the desktop's language; from Qt's translations as the system installed them.
     QTranslator qtTexts;
     bool qtTextsLoaded = false;
     bool looping = false;
     static inline Private* current = nullptr;
-    Private(int& c, char** argv) : argc(c), app(c, argv) { current = this; }
+    Private(int& c, char** argv) : argc(c), app(c, argv) {
+        displayWatch.opened();
+        current = this;
+    }
     ~Private() override { current = nullptr; }
 
     // Every input event passes here first: a blocked window's is swallowed, so that the

@@ -23,6 +23,10 @@ T* windowOwner(HWND window, UINT message, LPARAM lParam) {
     return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// Says in Russian on standard error that the program cannot open its windows (no desktop to
+// open them on, or none left to make), and ends it with an ordinary failure.
+[[noreturn]] void cannotOpenWindows();
+
 struct Win32Backend::Private {
     HINSTANCE instance = nullptr;
     PictureDecoder decoder;

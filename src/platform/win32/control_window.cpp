@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
 
 #include "platform/form.h"
 #include "platform/win32/backend_private.h"
@@ -42,7 +41,7 @@ void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle,
     window_ = CreateWindowExW(exStyle, className, text.c_str(), style, device.left, device.top, device.width, device.height,
                               owner_.parentFor(spec_), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(owner_.nextControlId())),
                               backend.instance, nullptr);
-    if (!window_) throw std::runtime_error("cannot create the control " + spec_.name);
+    if (!window_) cannotOpenWindows();
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The program's own classes have this procedure already; standard controls are subclassed.
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC)) != procedure)

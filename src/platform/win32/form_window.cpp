@@ -66,7 +66,7 @@ FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     window_ = CreateWindowExW(exStyle, FormClass, wide(spec.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, owner, menus_.handle(),
                               backend_.instance, this);
-    if (!window_) throw std::runtime_error("cannot create the window " + spec.name);
+    if (!window_) cannotOpenWindows();
     menus_.attach(window_);
     setWindowName(window_, spec.name);
     // A menu bar that wraps onto a second line takes more than the frame allowed for it.

@@ -5,6 +5,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/win32/backend_private.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/key_events.h"
@@ -81,6 +84,22 @@ void Win32Backend::Private::dispatch(MSG& message) {
 
 // The shell may hand an address to an extension that wants COM in a single-threaded apartment.
 static bool comStarted = false;
+
+void cannotOpenWindows() {
+    const std::string message = "Ладорис: не удалось открыть окно. Программа работает только на рабочем столе.\r\n";
+    HANDLE out = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
+    if (out && out != INVALID_HANDLE_VALUE) {
+        // A console shows its own characters; a file or a pipe takes the bytes, in UTF-8.
+        if (GetConsoleMode(out, &mode)) {
+            const std::wstring text = wide(message);
+            WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        } else {
+            WriteFile(out, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
+        }
+    }
+    ExitProcess(EXIT_FAILURE);
+}
 
 Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
     comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
