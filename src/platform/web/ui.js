@@ -524,12 +524,20 @@ var Ui = (function () {
     return ids;
   }
 
+  // The same text in the same font is measured once: a label is measured as it is made and
+  // again whenever its text is set, mostly to what it was.
   let measurer = null;
+  const measured = new Map();
   function measure(font, text) {
+    const key = font + '\u0000' + text;
+    let size = measured.get(key);
+    if (size) return size;
     if (!measurer) measurer = doc.createElement('canvas').getContext('2d');
-    measurer.font = font;
+    if (measurer.font !== font) measurer.font = font;
     const m = measurer.measureText(text);
-    return [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)];
+    size = [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)];
+    measured.set(key, size);
+    return size;
   }
 
   // ---- Menus ---------------------------------------------------------------------------------------
