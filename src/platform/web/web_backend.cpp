@@ -64,6 +64,7 @@ void WebBackend::setIcon(const std::string& picture) {
 void WebBackend::runEventLoop() {
     if (quit_) return;
     looping_ = true;
+    askForIdle();
     dom::sleepUntilWoken();
     looping_ = false;
 }
@@ -78,22 +79,31 @@ void WebBackend::quit() {
 
 void WebBackend::whenIdle(std::function<void()> work) {
     idle_.push_back(std::move(work));
-    if (!idleAsked_) {
-        idleAsked_ = true;
-        dom::callWhenIdle();
-    }
+    askForIdle();
 }
 
+void WebBackend::askForIdle() {
+    if (idleAsked_ || quit_) return;
+    idleAsked_ = true;
+    dom::callWhenIdle();
+}
+
+// One step at each idle turn once the windows are up: first the windows not yet shown are made
+// (the first window on screen does not wait for them), then the work left for idle time.
 void WebBackend::runIdleWork() {
     idleAsked_ = false;
-    if (idle_.empty() || quit_) return;
+    if (quit_) return;
+    if (!looping_) return askForIdle();
+    for (const auto& [id, f] : forms_)
+        if (!f->isBuilt()) {
+            f->build();
+            return askForIdle();
+        }
+    if (idle_.empty()) return;
     const std::function<void()> work = std::move(idle_.front());
     idle_.pop_front();
     work();
-    if (!idle_.empty()) {
-        idleAsked_ = true;
-        dom::callWhenIdle();
-    }
+    if (!idle_.empty()) askForIdle();
 }
 
 void WebBackend::openUrl(const std::string& address, Form*) { dom::openUrl(address); }
@@ -225,7 +235,7 @@ EMSCRIPTEN_KEEPALIVE void ladoris_viewport_changed() {
 }
 
 EMSCRIPTEN_KEEPALIVE void ladoris_idle() {
-    if (WebBackend* b = live()) b->runIdleWork();
+    if (WebBackend* b = WebBackend::current()) b->runIdleWork();
 }
 
 EMSCRIPTEN_KEEPALIVE void ladoris_help_link(int index) {

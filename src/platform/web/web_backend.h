@@ -60,6 +60,7 @@ public:
     void runIdleWork();
 
 private:
+    void askForIdle();
     static inline WebBackend* current_ = nullptr;
     bool looping_ = false;
     bool quit_ = false;

@@ -1,6 +1,7 @@
 #include "platform/web/web_form.h"
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/accessibility.h"
@@ -49,23 +50,29 @@ bool showsText(Kind kind) {
     }
 }
 
+// A control holds what it is told until its window is built, and then shows it.
 class WebControl : public ControlBackend {
 public:
-    WebControl(WebForm& window, const ControlSpec& c, int parent, const FormSpec& form)
+    WebControl(WebForm& window, const ControlSpec& c, const FormSpec& form)
         : window_(window),
           spec_(c),
+          rect_(c.kind == Kind::StatusBar ? statusBarRect(c, form.client) : c.rect),
+          text_(c.text),
           color_(c.color),
           enabled_(!(c.flags & Disabled)),
           visible_(!(c.flags & Hidden)),
-          font_(cssFont(c.font, form.font)) {
-        element_ = dom::createControl(window.id(), parent, elementKind(c.kind), c.name);
-        rect_ = c.kind == Kind::StatusBar ? statusBarRect(c, form.client) : c.rect;
+          font_(cssFont(c.font, form.font)),
+          panelTexts_(c.panels.size()) {}
+
+    void build(int parent) {
+        const ControlSpec& c = spec_;
+        element_ = dom::createControl(window_.id(), parent, elementKind(c.kind), c.name);
         dom::setGeometry(element_, rect_);
         dom::setFont(element_, font_, c.font.style & Underline);
         dom::setLook(element_, c.flags & Centered, c.flags & WordWrap, c.flags & Raised, c.flags & Lowered);
         if (showsText(c.kind)) {
             dom::setColor(element_, color_);
-            dom::setText(element_, c.text);
+            dom::setText(element_, text_);
         }
         if (!c.picture.empty())
             dom::setPicture(element_, pictureUrl(c.picture, LogicalDpi), pictureUrl(c.picture, 2 * LogicalDpi));
@@ -77,6 +84,7 @@ public:
             for (size_t i = 0; i < panels_.size(); ++i) {
                 const Reading reading = panelReading(c, static_cast<int>(i), {});
                 dom::setReading(panels_[i], {}, reading.description, true);
+                if (i < panelTexts_.size() && !panelTexts_[i].empty()) dom::setText(panels_[i], panelTexts_[i]);
             }
         } else {
             const Reading reading = controlReading(c, c.text);
@@ -91,19 +99,24 @@ public:
     int element() const { return element_; }
 
     void setText(std::string_view text) override {
-        if (showsText(spec_.kind)) dom::setText(element_, text);
+        if (!showsText(spec_.kind)) return;
+        text_ = text;
+        if (element_) dom::setText(element_, text);
     }
-    std::string text() const override { return showsText(spec_.kind) ? dom::text(element_) : std::string(); }
+    std::string text() const override {
+        if (!showsText(spec_.kind)) return {};
+        return element_ ? dom::text(element_) : text_;
+    }
     void setColor(Color color) override {
         if (color == color_) return;
         color_ = color;
-        dom::setColor(element_, color);
+        if (element_) dom::setColor(element_, color);
     }
     Color color() const override { return color_; }
     void setEnabled(bool enabled) override {
         if (enabled == enabled_) return;
         enabled_ = enabled;
-        dom::setEnabled(element_, enabled);
+        if (element_) dom::setEnabled(element_, enabled);
     }
     // Within a disabled panel, a control is disabled too.
     bool isEnabled() const override {
@@ -113,25 +126,29 @@ public:
     }
     void setVisible(bool visible) override {
         visible_ = visible;
-        dom::setVisible(element_, visible);
+        if (element_) dom::setVisible(element_, visible);
     }
     bool isVisible() const override { return visible_; }
     void setPanelText(int panel, std::string_view text) override {
-        if (panel >= 0 && static_cast<size_t>(panel) < panels_.size()) dom::setText(panels_[panel], text);
+        if (panel < 0 || static_cast<size_t>(panel) >= panelTexts_.size()) return;
+        panelTexts_[panel] = text;
+        if (element_) dom::setText(panels_[panel], text);
     }
     std::string panelText(int panel) const override {
-        return panel >= 0 && static_cast<size_t>(panel) < panels_.size() ? dom::text(panels_[panel]) : std::string();
+        if (panel < 0 || static_cast<size_t>(panel) >= panelTexts_.size()) return {};
+        return element_ ? dom::text(panels_[panel]) : panelTexts_[panel];
     }
     // As on the desktop, a disabled control takes no focus.
     void setFocus() override {
-        if (isEnabled()) window_.focusControl(spec_.name, element_);
+        if (isEnabled()) window_.focusControl(spec_.name);
     }
     Rect geometry() const override { return rect_; }
     void setGeometry(Rect rect) override {
         if (rect == rect_) return;
         rect_ = rect;
-        dom::setGeometry(element_, rect);
+        if (element_) dom::setGeometry(element_, rect);
     }
+    // In the control's font, drawn or not: the page measures without an element.
     Size measureText(std::string_view text) const override { return dom::measure(font_, text); }
 
 private:
@@ -139,33 +156,40 @@ private:
     const ControlSpec& spec_;
     int element_ = 0;
     Rect rect_;
+    std::string text_;
     Color color_;
     bool enabled_;
     bool visible_;
     std::string font_;
+    std::vector<std::string> panelTexts_;
     std::vector<int> panels_;
 };
 
 class WebMenuItem : public MenuItemBackend {
 public:
-    WebMenuItem(int element, std::string text) : element_(element), text_(std::move(text)) {}
+    explicit WebMenuItem(std::string text) : text_(std::move(text)) {}
+    void build(int element) {
+        element_ = element;
+        if (!enabled_) dom::setMenuItemEnabled(element_, false);
+        if (!visible_) dom::setVisible(element_, false);
+    }
     void setText(std::string_view text) override { text_ = text; }
     std::string text() const override { return text_; }
     void setColor(Color) override {}
     Color color() const override { return colors::Black; }
     void setEnabled(bool enabled) override {
         enabled_ = enabled;
-        dom::setMenuItemEnabled(element_, enabled);
+        if (element_) dom::setMenuItemEnabled(element_, enabled);
     }
     bool isEnabled() const override { return enabled_; }
     void setVisible(bool visible) override {
         visible_ = visible;
-        dom::setVisible(element_, visible);
+        if (element_) dom::setVisible(element_, visible);
     }
     bool isVisible() const override { return visible_; }
 
 private:
-    int element_;
+    int element_ = 0;
     std::string text_;
     bool enabled_ = true;
     bool visible_ = true;
@@ -209,6 +233,26 @@ std::string cssFont(const Font& own, const Font& window) {
 WebForm::WebForm(WebBackend& backend, Form& form) : backend_(backend), form_(form) {
     id_ = backend_.addForm(*this);
     const FormSpec& spec = form.spec();
+    std::function<void(const std::vector<MenuSpec>&)> addMenu = [&](const std::vector<MenuSpec>& items) {
+        for (const MenuSpec& item : items) {
+            if (!item.name.empty()) controls_.emplace(item.name, std::make_unique<WebMenuItem>(item.text));
+            addMenu(item.items);
+        }
+    };
+    addMenu(spec.menu);
+    for (const ControlSpec& c : spec.controls) controls_.emplace(c.name, std::make_unique<WebControl>(*this, c, spec));
+}
+
+WebForm::~WebForm() {
+    if (built_) dom::showWindow(window_, false);
+    backend_.removeForm(id_);
+}
+
+// The window's elements: made when it is first shown, or before that when the page is idle.
+void WebForm::build() {
+    if (built_) return;
+    built_ = true;
+    const FormSpec& spec = form_.spec();
     const dom::WindowIds ids = dom::createWindow(id_, spec.name, spec.caption, titleBar(spec.border), spec.client,
                                                  cssFont({}, spec.font), backend_.iconUrl(), "Свернуть", "Закрыть");
     window_ = ids.window;
@@ -216,18 +260,12 @@ WebForm::WebForm(WebBackend& backend, Form& form) : backend_(backend), form_(for
     if (!spec.menu.empty()) buildMenu(dom::createMenuBar(id_, window_), spec.menu, true);
     for (const ControlSpec& c : spec.controls) {
         int parent = client_;
-        if (!c.parent.empty())
-            if (auto it = controls_.find(c.parent); it != controls_.end())
-                parent = static_cast<WebControl&>(*it->second).element();
-        auto control = std::make_unique<WebControl>(*this, c, parent, spec);
-        backend_.addTarget(control->element(), {this, c.name, false});
-        controls_.emplace(c.name, std::move(control));
+        if (!c.parent.empty()) parent = static_cast<WebControl&>(*controls_.at(c.parent)).element();
+        auto& control = static_cast<WebControl&>(*controls_.at(c.name));
+        control.build(parent);
+        backend_.addTarget(control.element(), {this, c.name, false});
     }
-}
-
-WebForm::~WebForm() {
-    dom::showWindow(window_, false);
-    backend_.removeForm(id_);
+    if (blocked_) dom::setInert(window_, true);
 }
 
 void WebForm::buildMenu(int parent, const std::vector<MenuSpec>& items, bool root) {
@@ -242,7 +280,7 @@ void WebForm::buildMenu(int parent, const std::vector<MenuSpec>& items, bool roo
         const auto [element, popup] =
             dom::addMenuItem(parent, item.name, text, mnemonic, picture, picture2x, root, false);
         backend_.addTarget(element, {this, item.name, true});
-        controls_.emplace(item.name, std::make_unique<WebMenuItem>(element, item.text));
+        static_cast<WebMenuItem&>(*controls_.at(item.name)).build(element);
         if (root) buildMenu(popup, item.items, false);
     }
 }
@@ -253,6 +291,7 @@ ControlBackend& WebForm::control(std::string_view name) {
 }
 
 void WebForm::show() {
+    build();
     const bool modal = form_.isModal();
     const bool dialog = form_.spec().border == Border::Dialog;
     if (form_.spec().border == Border::None)
@@ -269,6 +308,7 @@ void WebForm::show() {
 void WebForm::hide() {
     shown_ = false;
     minimised_ = false;
+    if (!built_) return;
     dom::showWindow(window_, false);
     dom::setTaskbarEntry(id_, form_.spec().caption, false);
     if (dom::focusIsNowhere()) backend_.focusFrontWindow();
@@ -280,6 +320,7 @@ void WebForm::place() {
 }
 
 void WebForm::refit() {
+    if (!built_) return;
     const Size frame = dom::frameSize(window_);
     const Size page = dom::available();
     const double scale = fitScale(frame, page);
@@ -292,13 +333,14 @@ void WebForm::refit() {
 void WebForm::setBlocked(bool blocked) {
     if (blocked == blocked_) return;
     blocked_ = blocked;
+    if (!built_) return;
     dom::setInert(window_, blocked);
     if (!blocked && shown_ && dom::focusIsNowhere()) restoreFocus();
 }
 
-void WebForm::focusControl(const std::string& name, int element) {
+void WebForm::focusControl(const std::string& name) {
     focus_ = name;
-    if (canHoldFocus()) dom::focus(element);
+    if (canHoldFocus()) dom::focus(static_cast<WebControl&>(*controls_.at(name)).element());
 }
 
 void WebForm::focusWindow() {

@@ -42,7 +42,7 @@ public:
     // Where the keys go: the window is on screen, not minimised and not under a modal one.
     bool canHoldFocus() const { return shown_ && !minimised_ && !blocked_; }
     // The control's own element takes the focus it is given; the window remembers it either way.
-    void focusControl(const std::string& name, int element);
+    void focusControl(const std::string& name);
     // The browser put the focus on a control (a click).
     void focusTakenBy(const std::string& name) { focus_ = name; }
     void restoreFocus();
@@ -51,6 +51,9 @@ public:
     void activate();
     // Placed again for a page of another size.
     void refit();
+    // Its elements made, if they are not yet.
+    void build();
+    bool isBuilt() const { return built_; }
 
 private:
     void place();
@@ -62,6 +65,7 @@ private:
     int window_ = 0;
     int client_ = 0;
     Form* owner_ = nullptr;
+    bool built_ = false;
     bool shown_ = false;
     bool placed_ = false;
     bool blocked_ = false;
