@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
     SetCursorPos(0, 0);
     platform::win32::Win32Backend backend;
     app::Program program(backend);
+    program.application().mainForm()->show();
     HWND main = window("Form1");
     stopTheLogo(main);
-    program.application().mainForm()->show();
 
     Grabber g(backend, folder);
     g.grab(main);

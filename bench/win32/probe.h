@@ -151,6 +151,8 @@ public:
     PaintWatch& operator=(const PaintWatch&) = delete;
 
     HWND watched = nullptr;
+    // Finds the window to watch while there is none yet (a window built as it is first shown).
+    std::function<HWND()> find;
     int paints = 0;
     std::vector<std::pair<HWND, HRGN>>* painted = nullptr;
     // Called after each message the loop took, once it has been handled.
@@ -168,6 +170,7 @@ private:
         PaintWatch* self = current();
         if (code == HC_ACTION && wParam == PM_REMOVE && self) {
             const MSG& m = *reinterpret_cast<const MSG*>(lParam);
+            if (!self->watched && self->find) self->watched = self->find();
             if (m.message == WM_PAINT && inside(self->watched, m.hwnd)) {
                 ++self->paints;
                 if (self->painted) {
@@ -189,13 +192,19 @@ private:
 };
 
 // Ends the thread's message loop once the window, and every window inside it, has been shown
-// and painted for the first time; says how long that took from the process's start.
+// and painted for the first time; says how long that took from the process's start. The window
+// is named, or found by its name once it is built.
 class QuitAfterFirstPaint {
 public:
-    explicit QuitAfterFirstPaint(HWND window) {
-        watch_.watched = window;
-        watch_.afterMessage = [this, window](const MSG&) {
-            if (done_ || watch_.paints == 0 || !IsWindowVisible(window) || waitsForPaint(window)) return;
+    explicit QuitAfterFirstPaint(HWND window) : QuitAfterFirstPaint([window] { return window; }) {}
+    explicit QuitAfterFirstPaint(const char* name) : QuitAfterFirstPaint([name] { return findWindow(name); }) {}
+
+private:
+    explicit QuitAfterFirstPaint(std::function<HWND()> find) {
+        watch_.find = std::move(find);
+        watch_.afterMessage = [this](const MSG&) {
+            const HWND window = watch_.watched;
+            if (done_ || !window || watch_.paints == 0 || !IsWindowVisible(window) || waitsForPaint(window)) return;
             done_ = true;
             GdiFlush();
             mark("first paint");
@@ -208,7 +217,6 @@ public:
         SetTimer(nullptr, 0, 10000, neverPainted);
     }
 
-private:
     static void CALLBACK neverPainted(HWND, UINT, UINT_PTR, DWORD) { fail("the window was never painted"); }
     PaintWatch watch_;
     bool done_ = false;

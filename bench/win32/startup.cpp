@@ -32,8 +32,8 @@ int main() {
     std::unique_ptr<QuitAfterFirstPaint> quit;
     app::Run(backend, [&](app::Program&) {
         mark(backend.previous_ + ", splash gone");
-        // The hook runs before the main window shows, so its first paint is still ahead.
-        quit = std::make_unique<QuitAfterFirstPaint>(window("Form1"));
+        // The hook runs before the main window shows (and is built), so its first paint is still ahead.
+        quit = std::make_unique<QuitAfterFirstPaint>("Form1");
     });
     quit.reset();
     mark("windows torn down");

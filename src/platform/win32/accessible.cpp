@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "platform/win32/com.h"
 #include "platform/win32/text.h"
 
 namespace platform::win32 {
@@ -249,7 +250,10 @@ private:
 
 std::optional<LRESULT> AccessibleServer::answer(AccessibleSource& source, HWND window, WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
-    if (!object_) object_ = new Accessible(source, window);
+    if (!object_) {
+        useCom();
+        object_ = new Accessible(source, window);
+    }
     return LresultFromObject(IID_IAccessible, wParam, object_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,6 @@ T* windowOwner(HWND window, UINT message, LPARAM lParam) {
 
 struct Win32Backend::Private {
     HINSTANCE instance = nullptr;
-    PictureDecoder decoder;
     FontCache fonts;
     std::vector<FormWindow*> forms;  // in the order of creation
     // The screen's dots per inch where a window opens; each window then follows its monitor's.
@@ -38,6 +39,13 @@ struct Win32Backend::Private {
     std::string title;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+    // One of the program's windows has been shown, a splash aside: idle time may begin.
+    bool programShown = false;
+    std::deque<std::function<void()>> idleWork;
+
+    // One piece of what is left for idle time, when nothing else waits: the next window not yet
+    // built, in the order made, then the work asked for. False when none is left.
+    bool idleStep();
 
     // The loop's look at a message before it is dispatched; true when it was used up.
     bool preTranslate(MSG& message);

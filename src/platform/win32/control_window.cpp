@@ -156,18 +156,20 @@ void ControlWindow::rescale() {
     setGeometry(logical_);
 }
 
-Size ControlWindow::measureText(std::string_view text) const {
+Size measureInFont(HFONT font, std::string_view text, int dpi) {
     const std::wstring t = wide(text);
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
     SIZE extent{0, 0};
     if (!t.empty()) GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &extent);
     SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return toLogical({extent.cx, std::max<int>(extent.cy, metrics.tmHeight)}, owner_.dpi());
+    ReleaseDC(nullptr, dc);
+    return toLogical({extent.cx, std::max<int>(extent.cy, metrics.tmHeight)}, dpi);
 }
+
+Size ControlWindow::measureText(std::string_view text) const { return measureInFont(font_, text, owner_.dpi()); }
 
 void ControlWindow::setWindowText(std::wstring_view text) { SetWindowTextW(window_, std::wstring(text).c_str()); }
 

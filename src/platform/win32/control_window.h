@@ -109,6 +109,9 @@ private:
     bool refusedPress_ = false;  // its release is refused too
 };
 
+// The size the text takes on one line in that font, in logical pixels at that density.
+Size measureInFont(HFONT font, std::string_view text, int dpi);
+
 // Builds the control of the row's kind.
 std::unique_ptr<ControlWindow> createControl(FormWindow& owner, const ControlSpec& spec);
 

@@ -52,7 +52,13 @@ DWORD exStyleFor(Border border) {
 FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     : backend_(backend), form_(form), dpi_(backend.dpi), menus_(form.spec().menu, backend.dpi),
       nextControlId_(FirstControlId) {
-    const FormSpec& spec = form.spec();
+    for (const ControlSpec& c : form.spec().controls) pending_.emplace(c.name, std::make_unique<PendingControl>(*this, c));
+    backend_.forms.push_back(this);
+}
+
+void FormWindow::build() {
+    if (window_) return;
+    const FormSpec& spec = form_.spec();
     const DWORD style = styleFor(spec.border);
     const DWORD exStyle = exStyleFor(spec.border);
     const Rect client = toDevice(Rect{0, 0, spec.client.width, spec.client.height}, dpi_);
@@ -61,8 +67,11 @@ FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     // An owned window stays above its owner, is minimised and restored with it and has no
     // taskbar button of its own.
     HWND owner = nullptr;
-    for (const FormWindow* other : backend_.forms)
-        if (&other->form() == form.owner()) owner = other->window();
+    for (FormWindow* other : backend_.forms)
+        if (&other->form() == form_.owner()) {
+            other->build();
+            owner = other->window();
+        }
     window_ = CreateWindowExW(exStyle, FormClass, wide(spec.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, owner, menus_.handle(),
                               backend_.instance, this);
@@ -82,14 +91,25 @@ FormWindow::FormWindow(Win32Backend::Private& backend, Form& form)
     for (const ControlSpec& c : spec.controls) {
         std::unique_ptr<ControlWindow> control = createControl(*this, c);
         if (!c.hint.empty()) addTooltip(control->window(), c.hint);
+        pending_.at(c.name)->attach(*control);
         controls_.emplace(c.name, std::move(control));
     }
-    backend_.forms.push_back(this);
+    // What the form told the controls meanwhile, in the order it told them.
+    std::vector<std::function<void()>> calls;
+    calls.swap(pendingCalls_);
+    for (const auto& call : calls) call();
+    if (blocked_) EnableWindow(window_, FALSE);
+    if (pendingFocus_) {
+        const auto it = controls_.find(*pendingFocus_);
+        savedFocus_ = it == controls_.end() ? window_ : it->second->window();
+        pendingFocus_.reset();
+    }
 }
 
 FormWindow::~FormWindow() {
     auto& forms = backend_.forms;
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (!window_) return;
     // The form and its controls are going: what the windows say while they are destroyed is
     // left to the native controls.
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -108,7 +128,7 @@ FormWindow* FormWindow::from(HWND window) {
 }
 
 ControlBackend& FormWindow::control(std::string_view name) {
-    if (auto it = controls_.find(name); it != controls_.end()) return *it->second;
+    if (auto it = pending_.find(name); it != pending_.end()) return *it->second;
     if (MenuItem* item = menus_.find(name)) return *item;
     throw std::out_of_range("no control " + std::string(name));
 }
@@ -140,12 +160,13 @@ void FormWindow::addTooltip(HWND control, const std::string& text) {
 }
 
 void FormWindow::applyIcon() {
+    if (!window_) return;
     if (backend_.bigIcon) SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(backend_.bigIcon));
     if (backend_.smallIcon) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(backend_.smallIcon));
 }
 
 void FormWindow::applyTitle() {
-    if (form_.spec().caption.empty()) SetWindowTextW(window_, wide(backend_.title).c_str());
+    if (window_ && form_.spec().caption.empty()) SetWindowTextW(window_, wide(backend_.title).c_str());
 }
 
 Reading FormWindow::reading() const {
@@ -165,6 +186,8 @@ void placeWindow(HWND window) {
 }
 
 void FormWindow::show() {
+    build();
+    if (form_.spec().border != Border::None) backend_.programShown = true;
     // Placed by the shared rule when first shown; afterwards where the user left it.
     if (!placed_) {
         placed_ = true;
@@ -181,21 +204,25 @@ void FormWindow::show() {
 }
 
 void FormWindow::hide() {
+    if (!window_) return;
     // The forms a modal one blocks take input again before it goes, so that Windows hands the
     // activation back to one of them rather than to another program.
     if (form_.isModal())
         for (FormWindow* other : backend_.forms)
-            if (other != this) EnableWindow(other->window(), TRUE);
+            if (other != this && other->window()) EnableWindow(other->window(), TRUE);
     ShowWindow(window_, SW_HIDE);
     // Opening the window again is not a return to it: the form places the focus then.
     savedFocus_ = nullptr;
 }
 
-bool FormWindow::isVisible() const { return IsWindowVisible(window_) != FALSE; }
+bool FormWindow::isVisible() const { return window_ && IsWindowVisible(window_) != FALSE; }
 
 // A disabled window is not drawn grey on Windows: the blocked form keeps its look, and
 // Windows itself keeps the mouse and the keys from it.
-void FormWindow::setBlocked(bool blocked) { EnableWindow(window_, blocked ? FALSE : TRUE); }
+void FormWindow::setBlocked(bool blocked) {
+    blocked_ = blocked;
+    if (window_) EnableWindow(window_, blocked ? FALSE : TRUE);
+}
 
 bool FormWindow::restoreFocus() {
     if (!savedFocus_ || (savedFocus_ != window_ && !IsChild(window_, savedFocus_)) || !IsWindowVisible(savedFocus_) ||
@@ -212,20 +239,28 @@ void FormWindow::focus(HWND target) {
 
 void FormWindow::focused(HWND control) { savedFocus_ = control; }
 
+void FormWindow::focusPending(const std::string& control) { pendingFocus_ = control; }
+
 // A minimised window holds no focus: the one it keeps is the one it gets back.
 std::string FormWindow::focusedControl() const {
+    if (!window_) return pendingFocus_.value_or(std::string());
     const ControlWindow* focused = ControlWindow::from(isActive() && !IsIconic(window_) ? GetFocus() : savedFocus_);
     return focused && &focused->owner() == this ? focused->spec().name : std::string();
 }
 
-void FormWindow::focusWindow() { focus(window_); }
+void FormWindow::focusWindow() {
+    if (!window_) pendingFocus_ = std::string();
+    else focus(window_);
+}
 
 void FormWindow::bringToFront() {
+    build();
     if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
     SetForegroundWindow(window_);
 }
 
 void FormWindow::repaintNow() {
+    build();
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 

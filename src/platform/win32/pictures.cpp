@@ -3,9 +3,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "platform/rules.h"
 #include "platform/win32/text.h"
@@ -14,95 +13,106 @@ namespace platform::win32 {
 
 namespace {
 
-// A read-only stream over a resource's bytes, which stay mapped for the life of the process.
-// GDI+ reads pictures from streams; this spares the program the COM library for one.
-class ResourceStream : public IStream {
+// A picture as the build decoded it: its frames' pixels, blue, green, red and alpha, the
+// colours not multiplied by alpha, rows from the top; each frame's delay in hundredths of a
+// second.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    UINT frames = 0;
+    const UINT* delays = nullptr;
+    const BYTE* pixels = nullptr;
+
+    const BYTE* frame(UINT i) const { return pixels + static_cast<size_t>(i) * width * height * 4; }
+};
+
+std::optional<Decoded> findPicture(const std::string& name) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring resourceName = wide(name);
+    HRSRC resource = FindResourceW(module, resourceName.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+    if (!resource) return std::nullopt;
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+    const DWORD size = SizeofResource(module, resource);
+    UINT header[3];
+    if (!data || size < 16 || std::memcmp(data, "LDP1", 4) != 0) return std::nullopt;
+    std::memcpy(header, data + 4, sizeof header);
+    Decoded d{static_cast<int>(header[0]), static_cast<int>(header[1]), header[2],
+              reinterpret_cast<const UINT*>(data + 16), data + 16 + 4 * static_cast<size_t>(header[2])};
+    const size_t needed = 16 + 4 * static_cast<size_t>(d.frames) * (1 + static_cast<size_t>(d.width) * d.height);
+    if (d.width <= 0 || d.height <= 0 || d.frames == 0 || size < needed) return std::nullopt;
+    return d;
+}
+
+// A 32-bit bitmap of the screen's kind, its pixels to be written.
+HBITMAP newBitmap(int width, int height, DWORD** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    *bits = static_cast<DWORD*>(pixels);
+    return bitmap;
+}
+
+// One channel multiplied by alpha, rounded, as GDI+ premultiplies.
+inline DWORD premultiplied(DWORD channel, DWORD alpha) { return (channel * alpha + 127) / 255; }
+
+// The frame over the background colour, its alpha kept: what GDI+ makes of a picture asked
+// for a bitmap over that colour.
+HBITMAP overBackground(const BYTE* bgra, int width, int height, COLORREF background) {
+    DWORD* bits = nullptr;
+    HBITMAP bitmap = newBitmap(width, height, &bits);
+    if (!bitmap) return nullptr;
+    const DWORD backdrop[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        const BYTE* p = bgra + 4 * i;
+        const DWORD alpha = p[3];
+        DWORD c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = alpha == 255 ? p[k] : premultiplied(p[k], alpha) + (backdrop[k] * (255 - alpha) + 127) / 255;
+        bits[i] = (alpha << 24) | (c[2] << 16) | (c[1] << 8) | c[0];
+    }
+    return bitmap;
+}
+
+// GDI+, loaded and started at the first picture to scale: at the densities the pictures are
+// drawn for, the program never loads it.
+class Scaler {
 public:
-    ResourceStream(const BYTE* data, ULONG size) : data_(data), size_(size) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IStream) || iid == __uuidof(ISequentialStream)) {
-            *out = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
+    bool start() {
+        if (!tried_) {
+            tried_ = true;
+            Gdiplus::GdiplusStartupInput input;
+            if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
         }
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return token_ != 0;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG wanted, ULONG* read) override {
-        const ULONG n = std::min<ULONG>(wanted, size_ - position_);
-        std::memcpy(buffer, data_ + position_, n);
-        position_ += n;
-        if (read) *read = n;
-        return n == wanted ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
-    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* result) override {
-        LONGLONG base = 0;
-        if (origin == STREAM_SEEK_CUR) base = position_;
-        else if (origin == STREAM_SEEK_END) base = size_;
-        else if (origin != STREAM_SEEK_SET) return STG_E_INVALIDFUNCTION;
-        const LONGLONG target = base + move.QuadPart;
-        if (target < 0 || target > size_) return STG_E_INVALIDFUNCTION;
-        position_ = static_cast<ULONG>(target);
-        if (result) result->QuadPart = position_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
-    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
-        return STG_E_INVALIDFUNCTION;
-    }
-    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
-        if (!stat) return STG_E_INVALIDPOINTER;
-        std::memset(stat, 0, sizeof *stat);
-        stat->type = STGTY_STREAM;
-        stat->cbSize.QuadPart = size_;
-        stat->grfMode = STGM_READ;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IStream** out) override {
-        if (!out) return STG_E_INVALIDPOINTER;
-        auto* copy = new ResourceStream(data_, size_);
-        copy->position_ = position_;
-        *out = copy;
-        return S_OK;
+    ~Scaler() {
+        if (token_) Gdiplus::GdiplusShutdown(token_);
     }
 
 private:
-    virtual ~ResourceStream() = default;
-    const BYTE* data_;
-    ULONG size_;
-    ULONG position_ = 0;
-    LONG refs_ = 1;
+    ULONG_PTR token_ = 0;
+    bool tried_ = false;
 };
 
-// A frame's delay in milliseconds from the GIF's frame-delay property (hundredths of a second).
-std::vector<int> frameDelays(Gdiplus::Bitmap& bitmap, UINT frames) {
-    std::vector<int> delays(frames, 100);
-    const UINT size = bitmap.GetPropertyItemSize(PropertyTagFrameDelay);
-    if (size == 0) return delays;
-    std::vector<BYTE> buffer(size);
-    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-    if (bitmap.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok) return delays;
-    const auto* values = static_cast<const UINT*>(item->value);
-    const UINT count = std::min<UINT>(frames, item->length / sizeof(UINT));
-    // Browsers treat a delay under 20 ms as 100 ms; so does this.
-    for (UINT i = 0; i < count; ++i) delays[i] = values[i] < 2 ? 100 : static_cast<int>(values[i]) * 10;
-    return delays;
+Scaler& scaler() {
+    static Scaler s;
+    return s;
+}
+
+// Drawn at its size on the screen, so that GDI copies it pixel for pixel.
+HBITMAP scaled(const BYTE* bgra, int width, int height, SIZE shown, COLORREF background) {
+    if (!scaler().start()) return nullptr;
+    Gdiplus::Bitmap source(width, height, width * 4, PixelFormat32bppARGB, const_cast<BYTE*>(bgra));
+    const Gdiplus::Color backdrop(255, GetRValue(background), GetGValue(background), GetBValue(background));
+    Gdiplus::Bitmap target(shown.cx, shown.cy, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&target);
+    graphics.Clear(backdrop);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    graphics.DrawImage(&source, 0, 0, shown.cx, shown.cy);
+    HBITMAP frame = nullptr;
+    return target.GetHBITMAP(backdrop, &frame) == Gdiplus::Ok ? frame : nullptr;
 }
 
 }  // namespace
@@ -125,62 +135,25 @@ Frames::~Frames() {
     for (HBITMAP b : bitmaps_) DeleteObject(b);
 }
 
-namespace {
-
-std::unique_ptr<Gdiplus::Bitmap> decodeResource(const std::string& name) {
-    HMODULE module = GetModuleHandleW(nullptr);
-    const std::wstring resourceName = wide(name);
-    HRSRC resource = FindResourceW(module, resourceName.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
-    if (!resource) return nullptr;
-    HGLOBAL loaded = LoadResource(module, resource);
-    const auto* data = static_cast<const BYTE*>(LockResource(loaded));
-    const DWORD size = SizeofResource(module, resource);
-    if (!data || size == 0) return nullptr;
-    auto* stream = new ResourceStream(data, size);
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
-    stream->Release();
-    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
-    return bitmap;
-}
-
-}  // namespace
-
 Frames loadPicture(const std::string& name, COLORREF background, int dpi) {
     Frames out;
     int sourceScale = 1;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap;
-    if (const std::string dense = pictureFor(name, dpi); dense != name && (bitmap = decodeResource(dense))) sourceScale = 2;
-    else bitmap = decodeResource(name);
-    if (!bitmap) return out;
+    std::optional<Decoded> picture;
+    if (const std::string dense = pictureFor(name, dpi); dense != name && (picture = findPicture(dense))) sourceScale = 2;
+    else picture = findPicture(name);
+    if (!picture) return out;
 
-    GUID dimension = Gdiplus::FrameDimensionTime;
-    UINT frames = bitmap->GetFrameCount(&dimension);
-    const bool animated = frames > 1;
-    if (!animated) frames = 1;
-    out.delays_ = frameDelays(*bitmap, frames);
-    const int width = static_cast<int>(bitmap->GetWidth()), height = static_cast<int>(bitmap->GetHeight());
-    const Rect shown = toDevice(Rect{0, 0, width / sourceScale, height / sourceScale}, dpi);
-    const bool scaled = shown.width != width || shown.height != height;
+    const Rect shown = toDevice(Rect{0, 0, picture->width / sourceScale, picture->height / sourceScale}, dpi);
+    const bool scale = shown.width != picture->width || shown.height != picture->height;
     out.size_ = {shown.width, shown.height};
-    const Gdiplus::Color backdrop(255, GetRValue(background), GetGValue(background), GetBValue(background));
-    for (UINT i = 0; i < frames; ++i) {
-        if (animated) bitmap->SelectActiveFrame(&dimension, i);
-        HBITMAP frame = nullptr;
-        Gdiplus::Status status = Gdiplus::Ok;
-        if (!scaled) {
-            status = bitmap->GetHBITMAP(backdrop, &frame);
-        } else {
-            // Drawn at its size on the screen, so that GDI copies it pixel for pixel.
-            Gdiplus::Bitmap target(shown.width, shown.height, PixelFormat32bppARGB);
-            Gdiplus::Graphics graphics(&target);
-            graphics.Clear(backdrop);
-            graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-            graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-            graphics.DrawImage(bitmap.get(), 0, 0, shown.width, shown.height);
-            status = target.GetHBITMAP(backdrop, &frame);
-        }
-        if (status != Gdiplus::Ok || !frame) return Frames{};
+    for (UINT i = 0; i < picture->frames; ++i) {
+        const BYTE* pixels = picture->frame(i);
+        HBITMAP frame = scale ? scaled(pixels, picture->width, picture->height, out.size_, background)
+                              : overBackground(pixels, picture->width, picture->height, background);
+        if (!frame) return Frames{};
         out.bitmaps_.push_back(frame);
+        // Browsers treat a delay under 20 ms as 100 ms; so does this.
+        out.delays_.push_back(picture->delays[i] < 2 ? 100 : static_cast<int>(picture->delays[i]) * 10);
     }
     return out;
 }
@@ -191,15 +164,6 @@ void drawFrame(HDC dc, const Frames& frames, size_t index, int x, int y) {
     BitBlt(dc, x, y, frames.size().cx, frames.size().cy, source, 0, 0, SRCCOPY);
     SelectObject(source, old);
     DeleteDC(source);
-}
-
-PictureDecoder::PictureDecoder() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
-}
-
-PictureDecoder::~PictureDecoder() {
-    if (token_) Gdiplus::GdiplusShutdown(token_);
 }
 
 }  // namespace platform::win32

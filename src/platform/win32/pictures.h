@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's pictures, carried in the executable as resources named after their files
-// ("logo.gif"), decoded by GDI+.
+// ("logo.gif"), decoded when the program was built (decode_picture.py): showing one starts no
+// decoder. GDI+ is loaded only to scale a picture to a density it was not drawn for.
 
 #include <windows.h>
 
@@ -41,17 +42,5 @@ Frames loadPicture(const std::string& name, COLORREF background, int dpi);
 
 // Copies one frame onto dc with its top left corner at x, y.
 void drawFrame(HDC dc, const Frames& frames, size_t index, int x, int y);
-
-// Starts GDI+ for as long as it lives.
-class PictureDecoder {
-public:
-    PictureDecoder();
-    ~PictureDecoder();
-    PictureDecoder(const PictureDecoder&) = delete;
-    PictureDecoder& operator=(const PictureDecoder&) = delete;
-
-private:
-    ULONG_PTR token_ = 0;
-};
 
 }  // namespace platform::win32

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/backend_private.h"
+#include "platform/win32/com.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/key_events.h"
 #include "platform/win32/text.h"
@@ -82,7 +83,6 @@ void Win32Backend::Private::dispatch(MSG& message) {
     DispatchMessageW(&message);
 }
 
-// The shell may hand an address to an extension that wants COM in a single-threaded apartment.
 static bool comStarted = false;
 
 void cannotOpenWindows() {
@@ -101,8 +101,11 @@ void cannotOpenWindows() {
     ExitProcess(EXIT_FAILURE);
 }
 
+void useCom() {
+    if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
 Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
-    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     declareDpiAwareness();
     d->dpi = screenDpi();
     d->instance = GetModuleHandleW(nullptr);
@@ -115,6 +118,7 @@ Win32Backend::Win32Backend() : d(std::make_unique<Private>()) {
 
 Win32Backend::~Win32Backend() {
     if (comStarted) CoUninitialize();
+    comStarted = false;
 }
 
 std::unique_ptr<FormBackend> Win32Backend::createForm(Form& form) { return std::make_unique<FormWindow>(*d, form); }
@@ -136,16 +140,44 @@ void Win32Backend::setIcon(const std::string&) {
     for (FormWindow* form : d->forms) form->applyIcon();
 }
 
+bool Win32Backend::Private::idleStep() {
+    if (!programShown) return false;
+    for (FormWindow* form : forms) {
+        if (form->built()) continue;
+        form->build();
+        return true;
+    }
+    if (idleWork.empty()) return false;
+    const std::function<void()> work = std::move(idleWork.front());
+    idleWork.pop_front();
+    work();
+    return true;
+}
+
+void Win32Backend::whenIdle(std::function<void()> work) { d->idleWork.push_back(std::move(work)); }
+
+// Idle time is when no message waits, painting and timers included.
 void Win32Backend::runEventLoop() {
     d->looping = true;
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) d->dispatch(message);
+    for (;;) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!d->idleStep()) WaitMessage();
+            continue;
+        }
+        if (message.message == WM_QUIT) break;
+        d->dispatch(message);
+    }
     d->looping = false;
 }
 
 void Win32Backend::processEvents() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (d->idleStep()) continue;
+            return;
+        }
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
@@ -165,6 +197,7 @@ void Win32Backend::quit() {
 
 void Win32Backend::openUrl(const std::string& address, Form* owner) {
     HWND window = owner ? static_cast<FormWindow&>(owner->backend()).window() : nullptr;
+    useCom();
     // The default verb: whatever the system does with this kind of address.
     ShellExecuteW(window, nullptr, wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

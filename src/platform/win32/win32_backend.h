@@ -21,11 +21,14 @@ public:
     void runEventLoop() override;
     void runModalLoop(Form& form) override;
     void quit() override;
+    // Once one of the program's windows is up, whatever it leaves unbuilt, then this work, one
+    // piece at a time whenever no message waits.
+    void whenIdle(std::function<void()> work) override;
     void openUrl(const std::string& address, Form* owner) override;
     std::vector<std::filesystem::path> dataDirectories() const override;
 
-    // Handles whatever messages are waiting, as the event loop would, and returns; for a
-    // caller that drives the windows itself.
+    // Handles whatever messages are waiting, as the event loop would, and what is left for idle
+    // time, then returns; for a caller that drives the windows itself.
     void processEvents();
 
     struct Private;
