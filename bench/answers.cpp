@@ -1,4 +1,4 @@
-// Whole runs of all three tests in real windows (offscreen unless a platform is named): for
+// Whole runs of every test in real windows (offscreen unless a platform is named): for
 // each answer, the time from the button's click until the event loop, running as it does for
 // the user, has repainted what the answer changed; question answers and the answer that shows
 // the result apart, for each window. Beside each, its floor: the same regions repainted at once
@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "platform/qt/qt_backend.h"
 #include "probe.h"
+#include "roads.h"
 
 using namespace bench;
 
@@ -35,8 +36,8 @@ public:
 
     // One whole run: each test opened from the main window, answered to its result, left.
     void wholeRun() {
-        for (size_t t = 0; t < TestCount; ++t) {
-            const TestWindow& test = Tests[t];
+        for (size_t t = 0; t < tests().size(); ++t) {
+            const TestWindow& test = tests()[t];
             QWidget* main = window("Form1");
             child(main, test.opener)->click();
             QWidget* form = window(test.form);
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     prepare();
     platform::qt::QtBackend backend(argc, argv);
     app::Program program(backend);
+    learnRoads(program.application());
     program.application().mainForm()->show();
 
     Bench bench(pauseMs);
@@ -123,6 +125,6 @@ int main(int argc, char** argv) {
     bench.samples.makeRoom(bench.samples.count() * static_cast<size_t>(runs));
     const long afterFirst = residentKiB();
     for (int i = 1; i < runs; ++i) bench.wholeRun();
-    bench.samples.print(runs, pauseMs == 0, afterFirst, residentKiB());
+    bench.samples.print(tests(), runs, pauseMs == 0, afterFirst, residentKiB());
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the benchmarks of every platform share: the user's roads through the windows (which
-// button opens, answers and leaves each test; how each window opens and closes), percentiles
-// and the lines bench/run reads.
+// What the benchmarks of every platform share: the shape of the user's roads through the
+// windows (which button opens, answers and leaves each test; how each window opens and
+// closes; roads.h has them), percentiles and the lines bench/run reads.
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +27,6 @@ struct TestWindow {
     const char* exit;
 };
 
-inline const TestWindow Tests[] = {
-    {"Form2", "Button1", {"Button1", "Button2", "Button3", "Button4"}, "Button5"},
-    {"Form3", "Button2",
-     {"Button1", "Button2", "Button3", "Button6", "Button7", "Button8", "Button9", "Button10", "Button11", "Button12"},
-     "Button4"},
-    {"Form4", "Button3", {"Button1", "Button2"}, "Button3"},
-};
-constexpr size_t TestCount = std::size(Tests);
 
 // Far more than any test asks: a run that goes on past it never reaches its result.
 constexpr int MaxAnswersPerTest = 100;
@@ -45,20 +37,6 @@ struct Opening {
     bool menu;
     const char* closer;  // a button of the window, or null: its close box
 };
-
-inline const Opening Openings[] = {
-    {"Form2", "Button1", false, "Button5"},
-    {"Form3", "Button2", false, "Button4"},
-    {"Form4", "Button3", false, "Button3"},
-    {"Form5", "N6", true, "Button1"},
-    {"helpWindow", "N8", true, nullptr},
-};
-
-inline const Opening* opening(const char* name) {
-    for (const Opening& o : Openings)
-        if (std::strcmp(o.window, name) == 0) return &o;
-    return nullptr;
-}
 
 inline double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -100,13 +78,14 @@ public:
     }
     size_t count() const { return count_; }
 
-    // Of one window (TestCount: all), question answers, result answers or both; the answers'
+    static constexpr size_t AllTests = static_cast<size_t>(-1);
+    // Of one test (AllTests: every one), question answers, result answers or both; the answers'
     // own times, or (floor) the times of painting the same again.
     std::vector<double> latencies(size_t test, Which which, bool floor = false) const {
         std::vector<double> out;
         for (size_t i = 0; i < count_; ++i) {
             const Sample& s = samples_[i];
-            if ((test == TestCount || s.test == test) && (which == Which::All || s.result == (which == Which::Results)))
+            if ((test == AllTests || s.test == test) && (which == Which::All || s.result == (which == Which::Results)))
                 out.push_back(floor ? s.floorMs : s.ms);
         }
         return out;
@@ -118,14 +97,15 @@ public:
     }
 
     // The lines bench/run reads; the floors only where they were measured.
-    void print(int runs, bool floors, long residentAfterFirstKiB, long residentAfterLastKiB) const {
-        const std::vector<double> all = latencies(TestCount, Which::All);
+    void print(const std::vector<TestWindow>& tests, int runs, bool floors, long residentAfterFirstKiB,
+               long residentAfterLastKiB) const {
+        const std::vector<double> all = latencies(AllTests, Which::All);
         std::printf("whole runs: %d\n", runs);
         std::printf("answers: %zu\n", all.size());
         std::printf("widgets painted per answer: %.2f\n", meanPaints());
         printFigures("all answers", all);
-        for (size_t t = 0; t < TestCount; ++t) {
-            const std::string form = Tests[t].form;
+        for (size_t t = 0; t < tests.size(); ++t) {
+            const std::string form = tests[t].form;
             printFigures(form + " questions", latencies(t, Which::Questions));
             printFigures(form + " result", latencies(t, Which::Results));
             printFigures(form + " all", latencies(t, Which::All));

@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "platform/qt/qt_backend.h"
 #include "probe.h"
+#include "shared/program_windows.h"
 
 using namespace bench;
 
@@ -70,21 +71,21 @@ public:
         }
     }
 
-    void test(const char* form, const char* opener, std::vector<const char*> answers, const char* exit) {
+    void test(const programwindows::Questionnaire& q) {
         QWidget* main = window("Form1");
-        child(main, opener)->click();
-        QWidget* w = window(form);
+        child(main, std::string(q.offer->button).c_str())->click();
+        QWidget* w = window(q.form.c_str());
         grab(w);
         tabThrough(w, 3);
         for (size_t turn = 0;; ++turn) {
             std::vector<QAbstractButton*> enabled;
-            for (const char* name : answers)
-                if (QAbstractButton* b = child(w, name); b->isEnabled()) enabled.push_back(b);
+            for (const std::string& name : q.answers)
+                if (QAbstractButton* b = child(w, name.c_str()); b->isEnabled()) enabled.push_back(b);
             if (enabled.empty()) break;
             enabled[turn % enabled.size()]->click();
             grab(w);
         }
-        child(w, exit)->click();
+        child(w, q.exitTest.c_str())->click();
         grab(main);
     }
 
@@ -132,11 +133,7 @@ int main(int argc, char** argv) {
         g.grab(main);
     }
 
-    g.test("Form2", "Button1", {"Button1", "Button2", "Button3", "Button4"}, "Button5");
-    g.test("Form3", "Button2",
-           {"Button1", "Button2", "Button3", "Button6", "Button7", "Button8", "Button9", "Button10", "Button11", "Button12"},
-           "Button4");
-    g.test("Form4", "Button3", {"Button1", "Button2"}, "Button3");
+    for (const programwindows::Questionnaire& q : programwindows::of(program.application()).questionnaires) g.test(q);
 
     child<QAction>(main, "N6")->trigger();
     QWidget* about = window("Form5");

@@ -5,8 +5,9 @@
 // process reports its first opening apart. After each later opening the open window is painted
 // again whole, nothing changed: what any opening must pay beside a bare window's.
 //
-//   bench_windows [FIRST [ROUNDS]]    FIRST one of Form2 Form3 Form4 Form5 helpWindow (default
-//                                     Form2); ROUNDS later openings of every window (default 20)
+//   bench_windows [FIRST [ROUNDS]]    FIRST the name of a test's window, Form5 or helpWindow
+//                                     (default Form2); ROUNDS later openings of every window
+//                                     (default 20)
 
 #include <QAction>
 
@@ -15,6 +16,7 @@
 #include "app/startup.h"
 #include "platform/qt/qt_backend.h"
 #include "probe.h"
+#include "roads.h"
 
 using namespace bench;
 
@@ -70,13 +72,18 @@ private:
 int main(int argc, char** argv) {
     const char* first = argc > 1 ? argv[1] : "Form2";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
-    if (argc > 3 || !opening(first) || rounds < 0) {
-        std::fprintf(stderr, "usage: %s [Form2|Form3|Form4|Form5|helpWindow [ROUNDS]]\n", argv[0]);
+    if (argc > 3 || rounds < 0) {
+        std::fprintf(stderr, "usage: %s [WINDOW [ROUNDS]]\n", argv[0]);
         return 2;
     }
     prepare();
     platform::qt::QtBackend backend(argc, argv);
     app::Program program(backend);
+    learnRoads(program.application());
+    if (!opening(first)) {
+        std::fprintf(stderr, "usage: %s [%s [ROUNDS]]\n", argv[0], windowNames().c_str());
+        return 2;
+    }
     program.application().mainForm()->show();
     {
         PaintCounter counter;
@@ -91,23 +98,23 @@ int main(int argc, char** argv) {
     std::printf("bare window first: ms %.4f\n", bench.openBare(&bare));
     std::printf("%s first: ms %.4f\n", first, bench.open(*opening(first)));
     std::vector<double> bareLater;
-    std::vector<std::vector<double>> later(std::size(Openings)), repainted(std::size(Openings));
+    std::vector<std::vector<double>> later(openings().size()), repainted(openings().size());
     // The other windows' first openings are not later ones: they open once, unmeasured, first.
-    for (const Opening& o : Openings)
+    for (const Opening& o : openings())
         if (&o != opening(first)) bench.open(o);
     for (int r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < std::size(Openings); ++i) {
+        for (size_t i = 0; i < openings().size(); ++i) {
             double again = 0;
-            later[i].push_back(bench.open(Openings[i], &again));
+            later[i].push_back(bench.open(openings()[i], &again));
             repainted[i].push_back(again);
         }
         bareLater.push_back(bench.openBare(&bare));
     }
-    for (size_t i = 0; i < std::size(Openings); ++i) {
+    for (size_t i = 0; i < openings().size(); ++i) {
         if (rounds == 0) break;
-        printFigures(std::string(Openings[i].window) + " later", later[i]);
-        printSamples(std::string(Openings[i].window) + " later", later[i]);
-        printSamples(std::string(Openings[i].window) + " repainted", repainted[i]);
+        printFigures(std::string(openings()[i].window) + " later", later[i]);
+        printSamples(std::string(openings()[i].window) + " later", later[i]);
+        printSamples(std::string(openings()[i].window) + " repainted", repainted[i]);
     }
     if (rounds > 0) {
         printFigures("bare window later", bareLater);

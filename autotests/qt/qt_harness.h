@@ -22,11 +22,13 @@
 
 #include <memory>
 
+#include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "platform/qt/common.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
+#include "shared/program_windows.h"
 
 namespace harness {
 
@@ -100,6 +102,17 @@ protected slots:
 
 protected:
     platform::Application& application() const { return program_->application(); }
+    // The program's windows by name, for a data function too, which runs before init().
+    const programwindows::Windows& programWindows() const { return programwindows::learn(backend_); }
+    // Opens the window as the main window does: a questionnaire from its row of the catalogue,
+    // the About box and the help from the menu; the main window is open already.
+    void openWindow(const QString& form) {
+        auto& main = dynamic_cast<app::TForm1&>(*application().mainForm());
+        for (const auto& q : programWindows().questionnaires)
+            if (form == QLatin1String(q.form.c_str())) main.openQuestionnaire(q.index);
+        if (form == QLatin1String("Form5")) main.N6Click();
+        if (form == QLatin1String("helpWindow")) main.N8Click();
+    }
 
     platform::Backend& backend_;
     std::unique_ptr<app::Program> program_;

@@ -102,7 +102,8 @@ private slots:
             QCOMPARE(recorder.urls, QStringList());
         } else {
             QCOMPARE(recorder.urls, QStringList{opens});
-            for (const char* test : {"Form2", "Form3", "Form4"}) QVERIFY(!window(test) || !window(test)->isVisible());
+            for (const auto& test : programWindows().questionnaires)
+                QVERIFY(!window(test.form.c_str()) || !window(test.form.c_str())->isVisible());
         }
     }
 
@@ -211,7 +212,9 @@ private slots:
         type("Form1", Qt::Key_2, Qt::KeypadModifier);
         QCOMPARE(recorder.urls, QStringList());
         QCOMPARE(focusOf("Form1"), QStringLiteral("Button1"));
-        for (const char* other : {"Form2", "Form3", "Form4", "helpWindow"}) QVERIFY(!window(other) || !window(other)->isVisible());
+        for (const auto& test : programWindows().questionnaires)
+            QVERIFY(!window(test.form.c_str()) || !window(test.form.c_str())->isVisible());
+        QVERIFY(!window("helpWindow") || !window("helpWindow")->isVisible());
         QVERIFY(box->isVisible());
         QVERIFY(main->isVisible());
 

@@ -561,6 +561,7 @@ private slots:
         std::vector<Action> candidates;
         std::vector<double> weights;
         auto screen = std::make_unique<QtScreen>(*program_);
+        learnNames(program_->application());
         Model model;
         int runs = 1;
         const auto freshModel = [] {

@@ -12,6 +12,14 @@
 #include "platform/recording/recording_backend.h"
 #include "questionnaires/questionnaire.h"
 #include "settings/settings.h"
+#include "shared/program_windows.h"
+
+// The program's windows, learnt from a program of their own, for a parameterised test's rows.
+inline const programwindows::Windows& programWindows() {
+    static platform::recording::RecordingBackend backend;
+    backend.setDataDirectories({LADORIS_SOURCE_ASSETS});
+    return programwindows::learn(backend);
+}
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -162,7 +162,7 @@ TEST_P(CloseMain, endsTheApplicationAndClosesEveryWindow) {
         ASSERT_TRUE(rec.click("Form1", how.c_str()));
     EXPECT_TRUE(rec.quitRequested());
     EXPECT_TRUE(program->application().isTerminated());
-    for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) EXPECT_FALSE(rec.isShown(form)) << form;
+    for (const std::string& form : programWindows().all) EXPECT_FALSE(rec.isShown(form)) << form;
     EXPECT_FALSE(rec.helpWindow()->isVisible());
 }
 

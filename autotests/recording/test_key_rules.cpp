@@ -97,11 +97,11 @@ TEST_F(FinishedTest, lastAnswerHandsTheFocusToTheNextEnabledButton) {
 
 // A screen reader reads every focus move: the last answer moves the focus once, not through
 // each answer button as they are disabled.
-class LastAnswerFocus : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+class LastAnswerFocus : public ProgramTest, public ::testing::WithParamInterface<programwindows::Questionnaire> {};
 
 TEST_P(LastAnswerFocus, movesOnceStraightPastTheDisabledAnswers) {
-    const std::string form = GetParam();
-    ASSERT_TRUE(rec.click("Form1", form == "Form2" ? "Button1" : form == "Form3" ? "Button2" : "Button3"));
+    const std::string form = GetParam().form;
+    ASSERT_TRUE(rec.click("Form1", GetParam().offer->button));
     const std::string first = rec.focused(form);
     for (int presses = 0; enabled(form.c_str(), first.c_str()); ++presses) {
         ASSERT_LT(presses, 30) << "the test never ends";
@@ -114,7 +114,8 @@ TEST_P(LastAnswerFocus, movesOnceStraightPastTheDisabledAnswers) {
     EXPECT_EQ(moves, std::vector<std::string>{form + "." + rec.focused(form) + ".focus"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTest, LastAnswerFocus, ::testing::Values("Form2", "Form3", "Form4"));
+INSTANTIATE_TEST_SUITE_P(EveryTest, LastAnswerFocus, ::testing::ValuesIn(programWindows().questionnaires),
+                         [](const auto& info) { return info.param.form; });
 
 TEST_F(FinishedTest, spaceAfterTheLastAnswerPressesTheFocusedButtonNotAnAnswer) {
     finishWithEnter();

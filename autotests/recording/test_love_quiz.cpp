@@ -1,12 +1,9 @@
-// "Любишь или любит?" (Form2) and the behaviour all three questionnaires share.
+// "Любишь или любит?" (Form2).
 
 #include <ostream>
-#include <span>
 
 #include "program_fixture.h"
-#include "questionnaires/drive/drive_content.h"
 #include "questionnaires/love/love_content.h"
-#include "questionnaires/sex/sex_content.h"
 
 using platform::colors::Black;
 using platform::colors::Navy;
@@ -173,125 +170,3 @@ TEST_F(LoveTest, helpButtonAndF1AskForTopic301AndTheTestGoesOn) {
     answer(1);
     EXPECT_EQ(stateOf("Form2").Score, 12);
 }
-
-// ---- The button tables of all three questionnaires ------------------------------------------
-
-struct Questionnaire {
-    const char* name;
-    const char* form;
-    const char* opener;  // the main window's button that opens it
-    std::span<const questionnaires::AnswerButton> answers;
-    std::span<const questionnaires::RoleButton> roles;
-    int helpContext;
-    int allOptionsAfter;  // answers with the first button until every answer button is enabled
-};
-
-const Questionnaire Questionnaires[] = {
-    {"love", "Form2", "Button1", love_quiz::AnswerButtons, love_quiz::RoleButtons, 301, 0},
-    {"sex", "Form3", "Button2", sex_quiz::AnswerButtons, sex_quiz::RoleButtons, 302, 2},
-    {"drive", "Form4", "Button3", drive_quiz::AnswerButtons, drive_quiz::RoleButtons, 303, 0},
-};
-
-std::string_view roleButton(const Questionnaire& t, questionnaires::Role role) {
-    for (const auto& b : t.roles)
-        if (b.role == role) return b.control;
-    ADD_FAILURE() << t.form << " has no button for a role";
-    return {};
-}
-
-struct AnswerRow {
-    const Questionnaire* test;
-    questionnaires::AnswerButton button;
-};
-
-void PrintTo(const AnswerRow& r, std::ostream* os) { *os << r.test->form << "." << r.button.control; }
-
-std::vector<AnswerRow> answerRows() {
-    std::vector<AnswerRow> rows;
-    for (const Questionnaire& t : Questionnaires)
-        for (const auto& b : t.answers) rows.push_back({&t, b});
-    return rows;
-}
-
-class AnswerButtons : public ProgramTest, public ::testing::WithParamInterface<AnswerRow> {
-protected:
-    const Questionnaire& test() const { return *GetParam().test; }
-    void reachAllOptions() {
-        for (int i = 0; i < test().allOptionsAfter; ++i) ASSERT_TRUE(rec.click(test().form, test().answers[0].control));
-    }
-};
-
-// The click and the key of each row both store the row's code and move the test on.
-TEST_P(AnswerButtons, clickAndKeyStoreTheCodeOfTheirRow) {
-    const auto& b = GetParam().button;
-    const char* form = test().form;
-    ASSERT_TRUE(rec.click("Form1", test().opener));
-    ASSERT_NO_FATAL_FAILURE(reachAllOptions());
-    const int before = stateOf(form).QuestionNo;
-    ASSERT_TRUE(rec.click(form, b.control));
-    EXPECT_EQ(stateOf(form).Answer, b.code);
-    EXPECT_NE(stateOf(form).QuestionNo, before);
-
-    ASSERT_TRUE(rec.click(form, roleButton(test(), questionnaires::Role::Restart)));
-    ASSERT_NO_FATAL_FAILURE(reachAllOptions());
-    ASSERT_TRUE(rec.pressKey(form, b.key)) << "key " << b.key;
-    EXPECT_EQ(stateOf(form).Answer, b.code);
-    EXPECT_NE(stateOf(form).QuestionNo, before);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryRow, AnswerButtons, ::testing::ValuesIn(answerRows()), [](const auto& info) {
-    return std::string(info.param.test->name) + "_" + std::string(info.param.button.control);
-});
-
-struct RoleRow {
-    const Questionnaire* test;
-    questionnaires::RoleButton button;
-};
-
-void PrintTo(const RoleRow& r, std::ostream* os) { *os << r.test->form << "." << r.button.control; }
-
-std::vector<RoleRow> roleRows() {
-    std::vector<RoleRow> rows;
-    for (const Questionnaire& t : Questionnaires)
-        for (const auto& b : t.roles) rows.push_back({&t, b});
-    return rows;
-}
-
-class RoleButtons : public ProgramTest, public ::testing::WithParamInterface<RoleRow> {};
-
-// Each row's button does what its role says, one answer into the test.
-TEST_P(RoleButtons, doWhatTheirRoleSays) {
-    const Questionnaire& t = *GetParam().test;
-    const auto& b = GetParam().button;
-    ASSERT_TRUE(rec.click("Form1", t.opener));
-    ASSERT_TRUE(rec.click(t.form, t.answers[0].control));
-    ASSERT_TRUE(rec.click(t.form, b.control));
-    switch (b.role) {
-        case questionnaires::Role::ExitTest:
-            EXPECT_FALSE(rec.isShown(t.form));
-            EXPECT_TRUE(rec.isShown("Form1"));
-            EXPECT_FALSE(rec.quitRequested());
-            break;
-        case questionnaires::Role::Restart:
-            EXPECT_TRUE(rec.isShown(t.form));
-            EXPECT_EQ(stateOf(t.form).QuestionNo, 1);
-            EXPECT_EQ(stateOf(t.form).QuestionCounter, 1);
-            EXPECT_EQ(stateOf(t.form).Score, 0);
-            break;
-        case questionnaires::Role::ExitProgram:
-            EXPECT_TRUE(stateOf(t.form).ExitProgram);
-            EXPECT_TRUE(rec.quitRequested());
-            EXPECT_FALSE(rec.isShown("Form1"));
-            break;
-        case questionnaires::Role::Help:
-            ASSERT_NE(rec.helpWindow(), nullptr);
-            EXPECT_EQ(rec.helpWindow()->currentTopic(), t.helpContext);
-            EXPECT_TRUE(rec.isShown(t.form));
-            EXPECT_EQ(stateOf(t.form).QuestionNo, 2);
-            break;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryRow, RoleButtons, ::testing::ValuesIn(roleRows()), [](const auto& info) {
-    return std::string(info.param.test->name) + "_" + std::string(info.param.button.control);
-});

@@ -47,7 +47,7 @@ TEST_F(ModalAbout, activatingAnUnblockedWindowTouchesNoOther) {
 
 TEST_F(ModalAbout, aTestThatCannotOpenLeavesTheMainWindowShown) {
     // However the request arrives, a test cannot open above the About box.
-    dynamic_cast<app::TForm1&>(rec.form("Form1")).N11Click();
+    dynamic_cast<app::TForm1&>(rec.form("Form1")).openQuestionnaire(0);
     EXPECT_TRUE(rec.isShown("Form1"));
     EXPECT_FALSE(rec.isShown("Form2"));
     EXPECT_TRUE(rec.isShown("Form5"));
@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, everyWindowButTheMainOneBelongsToIt) {
     platform::Form& main = rec.form("Form1");
     EXPECT_EQ(main.owner(), nullptr);
-    for (const char* name : {"Form2", "Form3", "Form4", "Form5"}) EXPECT_EQ(rec.form(name).owner(), &main) << name;
+    for (const auto& form : program->application().forms()) {
+        if (form.get() != &main) {
+            EXPECT_EQ(form->owner(), &main) << form->name();
+        }
+    }
 }
 
 struct TaskbarCase {

@@ -120,6 +120,7 @@ public:
     void play() {
         auto run = std::make_unique<Run>();
         run->rec.setDoubleClickInterval(DoubleClickInterval);
+        learnNames(run->program->application());
         Model model;
         for (step_ = 0; step_ < ActionsPerSeed;) {
             if (model.terminated) {

@@ -321,7 +321,6 @@ INSTANTIATE_TEST_SUITE_P(ThreePicks, SexPicks,
 struct OutsideCase {
     int questionNo;
     int optionCount;
-    void (questionnaires::TForm3::*handler)();
 };
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << "Q" << c.questionNo << ", code " << c.optionCount + 1; }
@@ -329,7 +328,7 @@ void PrintTo(const OutsideCase& c, std::ostream* os) { *os << "Q" << c.questionN
 class SexOutsideOptions : public SexTest, public ::testing::WithParamInterface<OutsideCase> {};
 
 // The buttons past the options are disabled, so the screen refuses such an answer; the handler
-// behind such a button still adds nothing when it runs.
+// bound to such a button still adds nothing when it runs.
 TEST_P(SexOutsideOptions, addNothing) {
     const OutsideCase& c = GetParam();
     reach(c.questionNo);
@@ -337,17 +336,14 @@ TEST_P(SexOutsideOptions, addNothing) {
     const int counter = state().QuestionCounter;
     EXPECT_FALSE(rec.click("Form3", optionButton(c.optionCount)));
     EXPECT_EQ(state().QuestionCounter, counter);
-    (form().*c.handler)();
+    form().control(optionButton(c.optionCount)).onClick();
     EXPECT_EQ(state().Answer, c.optionCount + 1);
     EXPECT_EQ(state().Score, before);
     EXPECT_EQ(state().QuestionCounter, counter + 1) << "the test moves on";
 }
 
 INSTANTIATE_TEST_SUITE_P(CodeAfterTheLastOption, SexOutsideOptions,
-                         ::testing::Values(OutsideCase{1, 3, &questionnaires::TForm3::Button6Click},
-                                           OutsideCase{5, 4, &questionnaires::TForm3::Button7Click},
-                                           OutsideCase{11, 5, &questionnaires::TForm3::Button8Click},
-                                           OutsideCase{20, 6, &questionnaires::TForm3::Button9Click}),
+                         ::testing::Values(OutsideCase{1, 3}, OutsideCase{5, 4}, OutsideCase{11, 5}, OutsideCase{20, 6}),
                          [](const auto& info) { return "Q" + std::to_string(info.param.questionNo); });
 
 enum class Way { Restart, Reopen };

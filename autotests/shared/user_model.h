@@ -13,10 +13,13 @@
 #include <random>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/geometry.h"
+#include "questionnaires/catalogue.h"
 #include "questionnaires/drive/drive_content.h"
 #include "questionnaires/love/love_content.h"
 #include "questionnaires/questionnaire.h"
@@ -75,9 +78,72 @@ inline std::string describe(const Action& a) {
 
 inline std::string home() { return std::string(settings::HomePageAddress); }
 
+// ---- The program's names ------------------------------------------------------------------
+
+// What the windows and buttons are called is the program's to say, and is learnt from it: its
+// windows, and for each questionnaire its window, its buttons by role and the main window's
+// button and menu item that open it. What they do is the model's own, below.
+struct QuizNames {
+    std::string form, opener, menuItem, restart, exitTest, exitProgram;
+    std::vector<std::string> answers;  // by answer code, from 1
+    std::vector<std::string> keys;     // the key of each answer
+};
+struct ProgramNames {
+    std::vector<std::string> windows;  // in the order start-up made them
+    std::vector<QuizNames> quizzes;    // in the catalogue's order
+};
+
+inline ProgramNames& programNames() {
+    static ProgramNames names;
+    return names;
+}
+
+// Every test that plays the model calls it with its program before the first action.
+inline void learnNames(const platform::Application& app) {
+    ProgramNames& names = programNames();
+    if (!names.windows.empty()) return;
+    const auto offers = questionnaires::catalogue();
+    for (const auto& form : app.forms()) {
+        names.windows.push_back(form->name());
+        const auto* q = dynamic_cast<const questionnaires::QuestionnaireForm*>(form.get());
+        if (!q || names.quizzes.size() >= offers.size()) continue;
+        const questionnaires::Offer& offer = offers[names.quizzes.size()];
+        QuizNames quiz{.form = q->name(),
+                       .opener = std::string(offer.button),
+                       .menuItem = std::string(offer.menuItem),
+                       .restart = std::string(q->roleButton(questionnaires::Role::Restart)),
+                       .exitTest = std::string(q->roleButton(questionnaires::Role::ExitTest)),
+                       .exitProgram = std::string(q->roleButton(questionnaires::Role::ExitProgram)),
+                       .answers = {},
+                       .keys = {}};
+        for (const auto& answer : q->questionnaire().answers) {
+            quiz.answers.emplace_back(answer.control);
+            quiz.keys.emplace_back(answer.key);
+        }
+        names.quizzes.push_back(std::move(quiz));
+    }
+}
+
+inline const ProgramNames& learntNames() {
+    const ProgramNames& names = programNames();
+    if (names.windows.empty()) throw std::logic_error("the user model plays before it has learnt the program's names");
+    return names;
+}
+
+// Every window of the program, by name.
+inline const std::vector<const char*>& windows() {
+    static const std::vector<const char*> all = [] {
+        std::vector<const char*> out;
+        for (const std::string& w : learntNames().windows) out.push_back(w.c_str());
+        return out;
+    }();
+    return all;
+}
+
 // ---- The three questionnaires --------------------------------------------------------------
 
-enum class Quiz { Love, Sex, Drive };  // Form2, Form3, Form4
+// The catalogue's rows, in its order: what each of them does is the model's own knowledge.
+enum class Quiz { Love, Sex, Drive };
 inline constexpr std::array AllQuizzes{Quiz::Love, Quiz::Sex, Quiz::Drive};
 
 struct QuizInfo {
@@ -85,38 +151,44 @@ struct QuizInfo {
     int questions;                        // on the counter and in panel 0
     int presses;                          // answer presses from the first question to the result
     std::vector<const char*> answerKeys;  // the answer buttons, by answer code from 1
+    std::vector<const char*> keys;        // the key that presses each
     const char* restart;
     const char* exitTest;
     const char* exitProgram;
+    const char* opener;    // the main window's button that opens it
+    const char* menuItem;  // and its menu item
     int helpContext;
     const char* prefix;  // of panel 1
 };
 
 inline const QuizInfo& info(Quiz q) {
-    static const QuizInfo love{"Form2", 14, 14, {"Button1", "Button2", "Button3", "Button4"},
-                               "Button7", "Button5", "Button6", 301, "Вы отвечаете на вопрос № "};
-    // Question 3 takes three picks.
-    static const QuizInfo sex{"Form3", 20, 22,
-                              {"Button1", "Button2", "Button3", "Button6", "Button7", "Button8", "Button9", "Button10",
-                               "Button11", "Button12"},
-                              "Button13", "Button4", "Button5", 302, "Вы отвечаете на вопрос № "};
-    static const QuizInfo drive{"Form4", 23, 23, {"Button1", "Button2"}, "Button5", "Button3", "Button4", 303,
-                                "Вы отвечаете на вопрос №  "};
-    switch (q) {
-        case Quiz::Love: return love;
-        case Quiz::Sex: return sex;
-        case Quiz::Drive: return drive;
-    }
-    return love;
-}
-
-inline std::span<const questionnaires::AnswerButton> answerButtonsOf(Quiz q) {
-    switch (q) {
-        case Quiz::Love: return love_quiz::AnswerButtons;
-        case Quiz::Sex: return sex_quiz::AnswerButtons;
-        case Quiz::Drive: return drive_quiz::AnswerButtons;
-    }
-    return {};
+    static const std::array<QuizInfo, AllQuizzes.size()> infos = [] {
+        const ProgramNames& names = learntNames();
+        if (names.quizzes.size() != AllQuizzes.size())
+            throw std::logic_error("the program offers " + std::to_string(names.quizzes.size()) +
+                                   " questionnaires and the user model knows what " + std::to_string(AllQuizzes.size()) +
+                                   " of them do: give it what the others do");
+        struct Known {
+            int questions, presses, helpContext;
+            const char* prefix;
+        };
+        // Question 3 of "Ты и секс" takes three picks.
+        const std::array<Known, AllQuizzes.size()> known{{{14, 14, 301, "Вы отвечаете на вопрос № "},
+                                                          {20, 22, 302, "Вы отвечаете на вопрос № "},
+                                                          {23, 23, 303, "Вы отвечаете на вопрос №  "}}};
+        std::array<QuizInfo, AllQuizzes.size()> out{};
+        for (size_t i = 0; i < out.size(); ++i) {
+            const QuizNames& n = names.quizzes[i];
+            std::vector<const char*> answers, keys;
+            for (const std::string& a : n.answers) answers.push_back(a.c_str());
+            for (const std::string& k : n.keys) keys.push_back(k.c_str());
+            out[i] = {n.form.c_str(),      known[i].questions,   known[i].presses,       std::move(answers),
+                      std::move(keys),     n.restart.c_str(),    n.exitTest.c_str(),     n.exitProgram.c_str(),
+                      n.opener.c_str(),    n.menuItem.c_str(),   known[i].helpContext,   known[i].prefix};
+        }
+        return out;
+    }();
+    return infos[static_cast<size_t>(q)];
 }
 
 // "Ты и секс": the table question on screen after the given number of presses.
@@ -258,7 +330,7 @@ public:
     // was not among them before the first.
     std::set<std::string> takingInput() const {
         std::set<std::string> out;
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+        for (const char* form : windows())
             if (takesInput(form)) out.insert(form);
         return out;
     }
@@ -279,7 +351,12 @@ public:
 
     // Tab and Shift+Tab walk the buttons in the order of the table, then the links.
     static std::vector<std::string> tabChain(const std::string& form) {
-        if (form == "Form1") return {"Button1", "Button2", "Button3", "Button4", "RxLabel3", "RxLabel4", "RxLabel5", "RxLabel6"};
+        if (form == "Form1") {
+            std::vector<std::string> chain;
+            for (Quiz q : AllQuizzes) chain.push_back(info(q).opener);
+            chain.insert(chain.end(), {"Button4", "RxLabel3", "RxLabel4", "RxLabel5", "RxLabel6"});
+            return chain;
+        }
         if (form == "Form5") return {"Button1", "RxLabel2", "RxLabel4", "RxLabel5"};
         for (Quiz q : AllQuizzes) {
             const QuizInfo& qi = info(q);
@@ -320,9 +397,9 @@ public:
                 return form == "Form5" ? std::optional<std::string>("Button1") : std::nullopt;
             case Act::Digit:
                 if (auto q = quizOf(form)) {
-                    const auto& buttons = answerButtonsOf(*q);
-                    for (const auto& b : buttons)
-                        if (b.key == a.control) return std::string(b.control);
+                    const QuizInfo& qi = info(*q);
+                    for (size_t i = 0; i < qi.keys.size(); ++i)
+                        if (std::string(qi.keys[i]) == a.control) return std::string(qi.answerKeys[i]);
                 }
                 return std::nullopt;
             default:
@@ -331,6 +408,14 @@ public:
     }
 
     static bool menuItem(const std::string& control) { return !control.empty() && control[0] == 'N'; }
+    // The questionnaire a press on the main window opens: its button or its menu item.
+    static std::optional<Quiz> opened(const Action& a) {
+        if (std::string(a.form) != "Form1") return std::nullopt;
+        const std::string c = a.control;
+        for (Quiz q : AllQuizzes)
+            if (c == info(q).opener || c == info(q).menuItem) return q;
+        return std::nullopt;
+    }
 
     // Whether the action reaches the program at all.
     bool accepts(const Action& a) const {
@@ -435,9 +520,7 @@ private:
         if (form == "Form1") {
             if (a.act == Act::CloseBox || c == "Button4" || c == "N3") terminate();
             else if (a.act == Act::F1) help(100);
-            else if (c == "Button1" || c == "N11") openQuiz(Quiz::Love);
-            else if (c == "Button2" || c == "N21") openQuiz(Quiz::Sex);
-            else if (c == "Button3" || c == "N2") openQuiz(Quiz::Drive);
+            else if (const auto q = opened(a)) openQuiz(*q);
             else if (c == "N8") help(0);
             else if (c == "N6") show("Form5");
             else if (c == "RxLabel3" || c == "N5") url(home(), "Form1");
@@ -524,7 +607,7 @@ public:
         };
         expectEq(screen.terminated(), terminated, "application ended");
         int testsShown = 0;
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) {
+        for (const char* form : windows()) {
             const bool s = screen.shown(form);
             expectEq(s, shown(form), std::string(form) + " shown");
             if (s && quizOf(form)) ++testsShown;
@@ -533,12 +616,12 @@ public:
         if (!terminated) expect(screen.shown("Form1") == (testsShown == 0), "the main window is shown exactly while no test is");
         expectEq(screen.helpShown(), helpShown, "help window shown");
         // The model's windows are all the program shows: no splash left, no stray window.
-        std::set<std::string> windows;
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
-            if (shown(form)) windows.insert(form);
-        if (helpShown) windows.insert("helpWindow");
-        expectEq(join(screen.shownWindows()), join(windows), "windows on screen");
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+        std::set<std::string> onScreen;
+        for (const char* form : windows())
+            if (shown(form)) onScreen.insert(form);
+        if (helpShown) onScreen.insert("helpWindow");
+        expectEq(join(screen.shownWindows()), join(onScreen), "windows on screen");
+        for (const char* form : windows())
             if (shown(form)) expectEq(screen.minimised(form), isMinimised(form), std::string(form) + " minimised");
         // Never a trap: the window above a blocked one is on screen, and so is a way to go on
         // from it: its enabled focus or the window itself for the keys, and a button that leads
@@ -557,7 +640,7 @@ public:
             expect(wayOut, m + " shows no way out");
         }
         // Never a trap: the window that takes input has its focus where the keys expect it.
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+        for (const char* form : windows())
             if (takesInput(form)) expectEq(screen.focused(form), focused(form), std::string(form) + " focus");
         for (size_t i = 0; linkColours && i < Links.size(); ++i)
             expectEq(screen.color(Links[i].form, Links[i].control), linkColors[i],
@@ -690,19 +773,22 @@ private:
 inline const std::vector<Action>& allActions() {
     static const std::vector<Action> all = [] {
         std::vector<Action> v;
-        for (const char* c : {"Button1", "Button2", "Button3", "Button4", "RxLabel3", "RxLabel4", "RxLabel5", "RxLabel6"})
-            v.push_back({Act::Click, "Form1", c});
-        for (const char* m : {"N11", "N21", "N2", "N3", "N8", "N5", "N6"}) v.push_back({Act::Menu, "Form1", m});
+        for (Quiz q : AllQuizzes) {
+            v.push_back({Act::Click, "Form1", info(q).opener});
+            v.push_back({Act::Menu, "Form1", info(q).menuItem});
+        }
+        for (const char* c : {"Button4", "RxLabel3", "RxLabel4", "RxLabel5", "RxLabel6"}) v.push_back({Act::Click, "Form1", c});
+        for (const char* m : {"N3", "N8", "N5", "N6"}) v.push_back({Act::Menu, "Form1", m});
         for (const char* c : {"Button1", "RxLabel2", "RxLabel4", "RxLabel5"}) v.push_back({Act::Click, "Form5", c});
         for (const Link& l : Links) {
             v.push_back({Act::Hover, l.form, l.control});
             v.push_back({Act::Leave, l.form, l.control});
         }
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"})
+        for (const char* form : windows())
             for (Act act : {Act::CloseBox, Act::F1, Act::Enter, Act::Escape, Act::Space, Act::Tab, Act::ShiftTab})
                 v.push_back({act, form});
         for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
-            for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) v.push_back({Act::Digit, form, digit});
+            for (const char* form : windows()) v.push_back({Act::Digit, form, digit});
         for (Quiz q : AllQuizzes) {
             const QuizInfo& qi = info(q);
             for (const char* key : qi.answerKeys) v.push_back({Act::Click, qi.form, key});
@@ -712,7 +798,7 @@ inline const std::vector<Action>& allActions() {
         const size_t pressable = v.size();
         for (size_t i = 0; i < pressable; ++i)
             if (v[i].act == Act::Click || v[i].act == Act::Menu) v.push_back({Act::Access, v[i].form, v[i].control});
-        for (const char* form : {"Form1", "Form2", "Form3", "Form4", "Form5"}) {
+        for (const char* form : windows()) {
             for (Act act : {Act::Activate, Act::Move, Act::AltF4}) v.push_back({act, form});
             if (Model::canMinimise(form)) v.push_back({Act::Minimise, form});
         }
@@ -766,7 +852,7 @@ inline double userWeight(const Model& m, const Action& a) {
     }
     if (std::string(a.form) == "Form1") {
         if (a.act == Act::CloseBox || c == "Button4" || c == "N3") return 0.3;
-        if (c == "Button1" || c == "Button2" || c == "Button3" || c == "N11" || c == "N21" || c == "N2") return 8;
+        if (Model::opened(a)) return 8;
         return 1;
     }
     return a.act == Act::F1 ? 0.5 : 2;  // the About box
@@ -785,8 +871,7 @@ inline bool endsProgram(const Action& a) {
 // The clicks that hide, show or free a window, so that a second press lands on another one.
 inline bool changesWindows(const Action& a) {
     const std::string form = a.form, c = a.control;
-    if (form == "Form1")
-        return c == "Button1" || c == "Button2" || c == "Button3" || c == "N11" || c == "N21" || c == "N2" || c == "N6";
+    if (form == "Form1") return Model::opened(a) || c == "N6";
     if (form == "Form5") return c == "Button1";
     for (Quiz q : AllQuizzes)
         if (form == info(q).form) return c == info(q).exitTest;

@@ -134,25 +134,26 @@ std::string readings() {
 }  // namespace
 
 int main() {
+    // The model learns the windows' names from the program itself.
+    platform::recording::RecordingBackend backend;
+    app::Program program(backend);
+    learnNames(program.application());
     std::vector<std::string> quizzes;
-    const char* opening[] = {"Button1", "Button2", "Button3"};
-    const char* menuItems[] = {"N11", "N21", "N2"};
     for (Quiz q : AllQuizzes) {
         const QuizInfo& qi = info(q);
-        const size_t i = static_cast<size_t>(q);
         const std::vector<std::string> runs{
             run(q, "lowest", [q](int p) { return extreme(q, p, false); }),
             run(q, "highest", [q](int p) { return extreme(q, p, true); }),
             run(q, "eachInTurn", [q](int p) { return p % optionCount(q, p) + 1; }),
         };
         std::string keys = "{";
-        for (const auto& b : answerButtonsOf(q))
-            keys += (keys.size() > 1 ? "," : "") + json(std::string(b.control)) + ":" + json(std::string(b.key));
+        for (size_t b = 0; b < qi.answerKeys.size(); ++b)
+            keys += (keys.size() > 1 ? "," : "") + json(qi.answerKeys[b]) + ":" + json(qi.keys[b]);
         keys += "}";
         std::vector<std::string> answers;
         for (const char* a : qi.answerKeys) answers.push_back(json(a));
-        quizzes.push_back(std::string("{\"form\":") + json(qi.form) + ",\"opening\":" + json(opening[i]) +
-                          ",\"menu\":" + json(menuItems[i]) + ",\"questions\":" + std::to_string(qi.questions) +
+        quizzes.push_back(std::string("{\"form\":") + json(qi.form) + ",\"opening\":" + json(qi.opener) +
+                          ",\"menu\":" + json(qi.menuItem) + ",\"questions\":" + std::to_string(qi.questions) +
                           ",\"prefix\":" + json(qi.prefix) + ",\"first\":" + json(questionText(q, 0)) +
                           ",\"answers\":" + list(answers) + ",\"keys\":" + keys + ",\"restart\":" + json(qi.restart) +
                           ",\"exitTest\":" + json(qi.exitTest) + ",\"exitProgram\":" + json(qi.exitProgram) +

@@ -243,7 +243,10 @@ EMSCRIPTEN_KEEPALIVE int session_terminated() { return session && session->model
 int main() {
     auto page = std::make_unique<SessionBackend>();
     backend = page.get();
-    app::Run(*page, [](app::Program& p) { program = &p; });
+    app::Run(*page, [](app::Program& p) {
+        program = &p;
+        learnNames(p.application());
+    });
     program = nullptr;
     backend = nullptr;
     return 0;

@@ -207,19 +207,17 @@ public:
     }
 };
 
-class EveryWindow : public Reader, public ::testing::WithParamInterface<const char*> {};
+class EveryWindow : public Reader, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryWindow, readsEveryControlAsItShowsWithItsTableNameBeside) {
-    const char* formName = GetParam();
+    const char* formName = GetParam().c_str();
     // The About box over the main window; a test window opened from it, as a user opens it.
-    if (std::string(formName) == "Form5") chooseMenu(1, 4);
-    if (std::string(formName) == "Form2") click("Form1", "Button1");
-    if (std::string(formName) == "Form3") click("Form1", "Button2");
-    if (std::string(formName) == "Form4") click("Form1", "Button3");
+    openWindow(formName);
     expectEveryControlReadable(formName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryWindow, ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5"));
+INSTANTIATE_TEST_SUITE_P(Forms, EveryWindow, ::testing::ValuesIn(programWindows().all),
+                         [](const auto& info) { return info.param; });
 
 // The rows whose names say what a bare text would not, read at a question and at the result.
 TEST_F(Reader, sexTestReadsQuestionOptionsPanelsAndResult) {

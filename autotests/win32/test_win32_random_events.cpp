@@ -48,13 +48,11 @@ std::vector<int> seeds() {
     return all;
 }
 
-constexpr std::array FormNames{"Form1", "Form2", "Form3", "Form4", "Form5"};
-
 // The windows of one start of the program, each found once by its name.
 class Win32Screen : public Screen {
 public:
     explicit Win32Screen(app::Program& program) : program_(program) {
-        for (const char* name : FormNames) {
+        for (const char* name : windows()) {
             HWND window = topLevel(name);
             forms_[name] = window;
             EnumChildWindows(window, collect, reinterpret_cast<LPARAM>(&controls_[name]));
@@ -207,6 +205,7 @@ private:
         // As the program's run does, without handing the thread to the event loop.
         program_->application().mainForm()->show();
         pump();
+        learnNames(program_->application());
         screen_ = std::make_unique<Win32Screen>(*program_);
         moving_ = animatedPictures(*program_);
         model_ = Model{};
@@ -300,7 +299,7 @@ private:
     // differences.
     std::string noteShownWindows(std::chrono::steady_clock::time_point actionBegan) {
         std::string out;
-        for (const char* form : FormNames) {
+        for (const char* form : windows()) {
             const bool shown = model_.takesInput(form);
             const auto since = screen_->formObject(form).takesInputSince();
             if (shown && !wasShown_[form]) {
@@ -504,7 +503,7 @@ private:
             if (IsIconic(modal) || !IsWindowVisible(modal)) out += "the modal window is not on screen\n";
         }
         HWND active = GetActiveWindow();
-        for (const char* form : FormNames) {
+        for (const char* form : windows()) {
             if (active != screen_->form(form) || IsIconic(active)) continue;
             if (!model_.takesInput(form)) out += std::string(form) + " is active but takes no input\n";
             HWND focus = GetFocus();
@@ -517,7 +516,7 @@ private:
     // Where the activation and the focus are, and which windows are minimised.
     std::string windowsNow() const {
         std::string out = "active: " + nameOf(GetActiveWindow()) + ", focus: " + nameOf(GetFocus()) + "\n";
-        for (const char* form : FormNames) {
+        for (const char* form : windows()) {
             HWND w = screen_->form(form);
             out += std::string(form) + (IsWindowVisible(w) ? " shown" : " hidden") + (IsIconic(w) ? " minimised" : "") +
                    (IsWindowEnabled(w) ? "" : " disabled") + ", its focus: \"" +

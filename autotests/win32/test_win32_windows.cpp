@@ -96,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormFrame,
                                            FrameCase{"Form5", false, false}),
                          [](const auto& info) { return std::string(info.param.form); });
 
-class FormControls : public WindowsTest, public ::testing::WithParamInterface<const char*> {};
+class FormControls : public WindowsTest, public ::testing::WithParamInterface<std::string> {};
 
 // Positions and sizes as the table gives them, scaled to the screen's density, inside the
 // client area (below the menu bar) or inside the control's panel. Labels without word wrap take
 // the width of their text from their corner; the status bar lies along the bottom. Fonts are
 // their character height at that density, so that text is drawn sharp, and fits.
 TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
-    const char* formName = GetParam();
+    const char* formName = GetParam().c_str();
     HWND window = form(formName);
     ASSERT_NE(window, nullptr);
     const int dpi = screenDpi();
@@ -153,7 +153,8 @@ TEST_P(FormControls, lieWhereTheTableSaysAndShowTheirText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormControls, ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5"));
+INSTANTIATE_TEST_SUITE_P(Forms, FormControls, ::testing::ValuesIn(programWindows().all),
+                         [](const auto& info) { return info.param; });
 
 // Moved to a monitor of twice the density, as Windows tells a window that declared per-monitor
 // awareness: every control is where the table says at that density, in its font at that density.
@@ -1155,7 +1156,11 @@ bool above(HWND upper, HWND lower) {
 
 TEST_F(WindowsTest, everyWindowButTheMainOneIsOwnedByIt) {
     EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
-    for (const char* name : {"Form2", "Form3", "Form4", "Form5"}) EXPECT_EQ(GetWindow(form(name), GW_OWNER), main) << name;
+    for (const std::string& name : programWindows().all) {
+        if (name != "Form1") {
+            EXPECT_EQ(GetWindow(form(name.c_str()), GW_OWNER), main) << name;
+        }
+    }
 }
 
 struct TaskbarRow {
@@ -1271,7 +1276,7 @@ TEST_P(BlockedMainWindow, refusesItWhileTheAboutBoxIsOpen) {
     EXPECT_TRUE(visible(main));
     EXPECT_TRUE(visible(form("Form5")));
     EXPECT_FALSE(program->application().isTerminated());
-    for (const char* other : {"Form2", "Form3", "Form4"}) EXPECT_FALSE(visible(form(other))) << other;
+    for (const auto& test : programWindows().questionnaires) EXPECT_FALSE(visible(form(test.form.c_str()))) << test.form;
     HWND help = topLevel("helpWindow");
     EXPECT_TRUE(!help || !visible(help)) << "no help opens";
 }
@@ -1346,7 +1351,7 @@ TEST_F(WindowsTest, hintsShowAsTooltips) {
 TEST_F(WindowsTest, mainWindowExitHidesEveryWindow) {
     click("Form1", "Button4");
     EXPECT_TRUE(program->application().isTerminated());
-    for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5"}) EXPECT_FALSE(visible(form(name))) << name;
+    for (const std::string& name : programWindows().all) EXPECT_FALSE(visible(form(name.c_str()))) << name;
 }
 
 // ---- help ----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "app/startup.h"
 #include "platform/win32/win32_backend.h"
+#include "shared/program_windows.h"
 #include "win32_pixels.h"
 
 namespace win32harness {
@@ -162,6 +163,16 @@ inline std::string ownFolder() {
     return narrow(std::filesystem::path(std::wstring(path, n)).parent_path().wstring());
 }
 
+// The program's windows, learnt from a program of their own, for a parameterised test's rows.
+inline const programwindows::Windows& programWindows() {
+    static const programwindows::Windows windows = [] {
+        platform::win32::Win32Backend backend;
+        app::Program program(backend);
+        return programwindows::of(program.application());
+    }();
+    return windows;
+}
+
 class WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -265,6 +276,13 @@ public:
         ASSERT_NE(popup, nullptr);
         PostMessageW(main, WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, item), 0), 0);
         settle("the menu item " + std::to_string(menu) + "." + std::to_string(item));
+    }
+    // Opens the window as a user does from the main window: a questionnaire by its button, the
+    // About box from the menu; the main window is open already.
+    void openWindow(const std::string& name) {
+        for (const auto& q : programWindows().questionnaires)
+            if (q.form == name) click("Form1", std::string(q.offer->button).c_str());
+        if (name == "Form5") chooseMenu(1, 4);
     }
 
     std::unique_ptr<platform::win32::Win32Backend> backend;

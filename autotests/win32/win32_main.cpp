@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
         --argc;
         break;
     }
-    ::testing::InitGoogleTest(&argc, argv);
+    // The turn comes first: laying out the tests' rows starts the program to learn its windows.
     HANDLE turn = CreateMutexW(nullptr, FALSE, L"Ladoris.WindowTests");
     // A program that ended without letting go leaves the turn to the next one.
     if (turn) WaitForSingleObject(turn, INFINITE);
+    ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (turn) {
         ReleaseMutex(turn);

@@ -146,10 +146,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(uint, functions);
         QFETCH(uint, decorations);
-        auto& main = dynamic_cast<app::TForm1&>(*application().mainForm());
-        if (form == "Form3") main.N21Click();
-        if (form == "Form5") main.N6Click();
-        if (form == "helpWindow") main.N8Click();
+        openWindow(form);
         QWidget* w = window(qPrintable(form));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w, Slow));
@@ -208,21 +205,12 @@ private slots:
     // is larger than that, its top-left corner and title bar stay on it.
     void framesAreCentredAndOnScreen_data() {
         QTest::addColumn<QString>("form");
-        QTest::newRow("main window") << "Form1";
-        QTest::newRow("first test") << "Form2";
-        QTest::newRow("second test") << "Form3";
-        QTest::newRow("third test") << "Form4";
-        QTest::newRow("About box") << "Form5";
-        QTest::newRow("help") << "helpWindow";
+        for (const std::string& form : programWindows().all) QTest::newRow(form.c_str()) << QString::fromStdString(form);
+        QTest::newRow("helpWindow") << "helpWindow";
     }
     void framesAreCentredAndOnScreen() {
         QFETCH(QString, form);
-        auto& main = dynamic_cast<app::TForm1&>(*application().mainForm());
-        if (form == "Form2") main.N11Click();
-        if (form == "Form3") main.N21Click();
-        if (form == "Form4") main.N2Click();
-        if (form == "Form5") main.N6Click();
-        if (form == "helpWindow") main.N8Click();
+        openWindow(form);
         QWidget* w = window(qPrintable(form));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w, Slow));

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "platform/win32/win32_backend.h"
 #include "probe.h"
+#include "../roads.h"
 
 using namespace bench;
 
@@ -28,8 +29,8 @@ public:
 
     // One whole run: each test opened from the main window, answered to its result, left.
     void wholeRun() {
-        for (size_t t = 0; t < TestCount; ++t) {
-            const TestWindow& test = Tests[t];
+        for (size_t t = 0; t < tests().size(); ++t) {
+            const TestWindow& test = tests()[t];
             HWND main = window("Form1");
             click(child(main, test.opener));
             HWND form = window(test.form);
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     }
     platform::win32::Win32Backend backend;
     app::Program program(backend);
+    learnRoads(program.application());
     program.application().mainForm()->show();
 
     Bench bench(backend, pauseMs);
@@ -118,6 +120,6 @@ int main(int argc, char** argv) {
     bench.samples.makeRoom(bench.samples.count() * static_cast<size_t>(runs));
     const long afterFirst = workingSetKiB();
     for (int i = 1; i < runs; ++i) bench.wholeRun();
-    bench.samples.print(runs, pauseMs == 0, afterFirst, workingSetKiB());
+    bench.samples.print(tests(), runs, pauseMs == 0, afterFirst, workingSetKiB());
     return 0;
 }

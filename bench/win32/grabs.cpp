@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "platform/win32/win32_backend.h"
 #include "probe.h"
+#include "../roads.h"
 
 using namespace bench;
 namespace fs = std::filesystem;
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     SetCursorPos(0, 0);
     platform::win32::Win32Backend backend;
     app::Program program(backend);
+    learnRoads(program.application());
     program.application().mainForm()->show();
     HWND main = window("Form1");
     stopTheLogo(main);
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
         g.pump();
         g.grab(main);
     }
-    for (const TestWindow& test : Tests) g.test(test);
+    for (const TestWindow& test : tests()) g.test(test);
 
     program.application().mainForm()->menuItem("N6").click();
     HWND about = window("Form5");

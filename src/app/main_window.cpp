@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/link_label.h"
+#include "questionnaires/catalogue.h"
 #include "settings/settings.h"
 
 namespace app {
@@ -13,19 +14,20 @@ namespace {
 
 const std::string Home(settings::HomePageAddress);
 
+// The questionnaires' buttons stand in a row from the left, a step apart; "Выход" stands at the right.
+constexpr int OfferLeft = 19;
+constexpr int OfferStep = 96;
+
 FormSpec layout() {
     const Font tahoma16{"Tahoma", 16};
     const Font tahoma13{"Tahoma", 13};
-    return FormSpec{
+    FormSpec spec{
         .name = "Form1",
         .caption = "Ладорис: тесты о любви.",
         .client = {545, 283},
         .helpContext = 100,
         .menu = {
             {.name = "N1", .text = "&Меню", .items = {
-                {.name = "N11", .text = "Тест \"&Любишь или любит?\""},
-                {.name = "N21", .text = "Тест \"&Ты и секс\""},
-                {.name = "N2", .text = "Тест \"&Ваше сексуальное влечение\""},
                 {},
                 {.name = "N3", .text = "В&ыход"},
             }},
@@ -58,27 +60,28 @@ FormSpec layout() {
             {.kind = Kind::Label, .name = "RxLabel7", .rect = {416, 192, 91, 24},
              .font = {"Times New Roman", 21, Bold | Italic}, .text = "Korvessa"},
             {.kind = Kind::Label, .name = "Label2", .rect = {512, 192, 11, 13}, .font = {"MS Sans Serif", 11}, .text = "tm"},
-            {.kind = Kind::Button, .name = "Button1", .rect = {19, 240, 75, 25}, .text = "Первый тест",
-             .hint = "Пройти тест \"Любишь или любит?\""},
-            {.kind = Kind::Button, .name = "Button2", .rect = {115, 240, 75, 25}, .text = "Второй тест",
-             .hint = "Пройти тест \"Ты и секс\""},
-            {.kind = Kind::Button, .name = "Button3", .rect = {211, 240, 75, 25}, .text = "Третий тест",
-             .hint = "Пройти тест \"...Ваше сексуальное влечение\""},
-            {.kind = Kind::Button, .name = "Button4", .rect = {456, 240, 75, 25}, .text = "Выход"},
         },
     };
+    // The offers come before "Выход" in the tab order, and before the separator in the menu.
+    auto& items = spec.menu.front().items;
+    int left = OfferLeft;
+    for (const questionnaires::Offer& offer : questionnaires::catalogue()) {
+        spec.controls.push_back({.kind = Kind::Button, .name = std::string(offer.button), .rect = {left, 240, 75, 25},
+                                 .text = std::string(offer.buttonText), .hint = std::string(offer.hint)});
+        items.insert(items.end() - 2, {.name = std::string(offer.menuItem), .text = std::string(offer.menuText)});
+        left += OfferStep;
+    }
+    spec.controls.push_back({.kind = Kind::Button, .name = "Button4", .rect = {456, 240, 75, 25}, .text = "Выход"});
+    return spec;
 }
 
 }  // namespace
 
 TForm1::TForm1(Application& app) : Form(app, layout()) {
     auto bind = [this](Control& c, void (TForm1::*handler)()) { c.onClick = [this, handler] { (this->*handler)(); }; };
-    bind(control("Button1"), &TForm1::N11Click);
-    bind(menuItem("N11"), &TForm1::N11Click);
-    bind(control("Button2"), &TForm1::N21Click);
-    bind(menuItem("N21"), &TForm1::N21Click);
-    bind(control("Button3"), &TForm1::N2Click);
-    bind(menuItem("N2"), &TForm1::N2Click);
+    const auto offers = questionnaires::catalogue();
+    for (size_t i = 0; i < offers.size(); ++i)
+        control(offers[i].button).onClick = menuItem(offers[i].menuItem).onClick = [this, i] { openQuestionnaire(i); };
     bind(control("Button4"), &TForm1::N3Click);
     bind(menuItem("N3"), &TForm1::N3Click);
     bind(menuItem("N8"), &TForm1::N8Click);
@@ -90,29 +93,25 @@ TForm1::TForm1(Application& app) : Form(app, layout()) {
     bindLinkLabel(control("RxLabel6"), [this] { RxLabel6Click(); });
 }
 
-void TForm1::setWindows(Form& test1, Form& test2, Form& test3, Form& about) {
-    form2_ = &test1;
-    form3_ = &test2;
-    form4_ = &test3;
-    form5_ = &about;
+void TForm1::setWindows(std::vector<Form*> questionnaires, Form& about) {
+    questionnaires_ = std::move(questionnaires);
+    about_ = &about;
 }
 
-void TForm1::openTest(Form* test) {
+void TForm1::openQuestionnaire(size_t index) {
+    Form* test = index < questionnaires_.size() ? questionnaires_[index] : nullptr;
     // The main window hides only for a test that will show: else no window would be left.
     if (!test || !app().canShowModal(*test)) return;
     hide();
     test->showModal();
 }
 
-void TForm1::N11Click() { openTest(form2_); }
-void TForm1::N21Click() { openTest(form3_); }
-void TForm1::N2Click() { openTest(form4_); }
 void TForm1::N3Click() { close(); }
 void TForm1::N8Click() { app().showHelpContents(); }
 void TForm1::Label1Click() { app().openUrl(Home, this); }
 
 void TForm1::N6Click() {
-    if (form5_) form5_->showModal();
+    if (about_) about_->showModal();
 }
 
 void TForm1::RxLabel3Click() { app().openUrl(Home, this); }

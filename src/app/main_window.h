@@ -1,20 +1,24 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/application.h"
 
 namespace app {
 
-// The hub: opens the tests, help, the web pages and the About box.
+// The hub: opens the tests, help, the web pages and the About box. Its buttons and menu items
+// for the tests are the rows of the questionnaires' catalogue.
 class TForm1 : public platform::Form {
 public:
     explicit TForm1(platform::Application& app);
 
-    // The windows it opens are created after it; start-up hands them over.
-    void setWindows(platform::Form& test1, platform::Form& test2, platform::Form& test3, platform::Form& about);
+    // The windows it opens are created after it; start-up hands them over, the questionnaires
+    // in the catalogue's order.
+    void setWindows(std::vector<platform::Form*> questionnaires, platform::Form& about);
 
-    void N11Click();
-    void N21Click();
-    void N2Click();
+    // Hides the main window and shows the questionnaire of the catalogue's row modally.
+    void openQuestionnaire(std::size_t index);
     void N3Click();
     void N8Click();
     void Label1Click();
@@ -25,12 +29,8 @@ public:
     void RxLabel6Click();
 
 private:
-    void openTest(platform::Form* test);
-
-    platform::Form* form2_ = nullptr;
-    platform::Form* form3_ = nullptr;
-    platform::Form* form4_ = nullptr;
-    platform::Form* form5_ = nullptr;
+    std::vector<platform::Form*> questionnaires_;
+    platform::Form* about_ = nullptr;
 };
 
 }  // namespace app

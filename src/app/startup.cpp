@@ -4,9 +4,7 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "help/help_viewer.h"
-#include "questionnaires/drive/drive_quiz.h"
-#include "questionnaires/love/love_quiz.h"
-#include "questionnaires/sex/sex_quiz.h"
+#include "questionnaires/catalogue.h"
 
 namespace app {
 
@@ -24,11 +22,10 @@ Program::Program(platform::Backend& backend, const std::function<void()>& afterS
     app_.setIcon("ladoris-48.png");
 
     main_ = &app_.createForm<TForm1>();
-    auto& form2 = app_.createForm<questionnaires::TForm2>();
-    auto& form3 = app_.createForm<questionnaires::TForm3>();
-    auto& form4 = app_.createForm<questionnaires::TForm4>();
-    auto& form5 = app_.createForm<TForm5>();
-    main_->setWindows(form2, form3, form4, form5);
+    std::vector<platform::Form*> questionnaires;
+    for (const questionnaires::Offer& offer : questionnaires::catalogue()) questionnaires.push_back(&offer.create(app_));
+    auto& about = app_.createForm<TForm5>();
+    main_->setWindows(std::move(questionnaires), about);
 
     splash->hide();
     // The help's first window costs its fonts and its page: better spent before anyone asks.

@@ -28,17 +28,31 @@ QuestionnaireForm::QuestionnaireForm(platform::Application& app, platform::FormS
     : Form(app, withAnswerKeys(std::move(layout), spec.answers)), spec_(spec) {
     control("StatusBar1").setPanelText(0, "Всего вопросов: " + std::to_string(spec_.questionCount));
     for (const AnswerButton& button : spec_.answers)
-        control(button.control).onClick = [this, click = button.click] { (this->*click)(); };
+        control(button.control).onClick = [this, code = button.code] { answer(code); };
     for (const RoleButton& button : spec_.roles)
-        control(button.control).onClick = [this, click = button.click, role = button.role] {
-            (this->*click)();
-            // After a restart the keyboard is on the first answer again, as after an opening.
-            if (role == Role::Restart) focusFirst();
-        };
+        control(button.control).onClick = [this, role = button.role] { act(role); };
     // Opening the window starts the test afresh; coming back to it from another window
     // (the help viewer, say) is not an opening and keeps the answers.
     onActivate = [this] { FormCreate(); };
     onClose = [this] { FormClose(); };
+}
+
+std::string_view QuestionnaireForm::roleButton(Role role) const {
+    const auto row = std::find_if(spec_.roles.begin(), spec_.roles.end(), [role](const RoleButton& b) { return b.role == role; });
+    return row == spec_.roles.end() ? std::string_view() : row->control;
+}
+
+void QuestionnaireForm::act(Role role) {
+    switch (role) {
+        case Role::ExitTest: exitTest(); break;
+        case Role::Restart:
+            FormCreate();
+            // The keyboard is on the first answer again, as after an opening.
+            focusFirst();
+            break;
+        case Role::ExitProgram: exitProgram(); break;
+        case Role::Help: help(); break;
+    }
 }
 
 void QuestionnaireForm::answer(int code) {

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "platform/application.h"
 
@@ -18,26 +17,19 @@ struct QuestionnaireState {
     bool ExitProgram = false;          // the window is closing through "Выход из программы"
 };
 
-class QuestionnaireForm;
-
-// One of a window's named handlers (Button1Click, FormCreate, …), as its button tables hold it.
-using Handler = void (QuestionnaireForm::*)();
-
-// An answer button: the answer code its handler stores and the key that presses it.
+// An answer button: pressed, by a click or its key, it runs the answer cycle with its code.
 struct AnswerButton {
     std::string_view control;
     int code;
     std::string_view key;
-    Handler click;
 };
 
-// The buttons every questionnaire window has besides its answers.
+// The buttons every questionnaire window has besides its answers, each doing what its role says.
 enum class Role { ExitTest, Restart, ExitProgram, Help };
 
 struct RoleButton {
     std::string_view control;
     Role role;
-    Handler click;
 };
 
 // A result text with the lowest total that reads it.
@@ -68,6 +60,8 @@ public:
     const QuestionnaireState& state() const { return state_; }
     const QuestionnaireSpec& questionnaire() const { return spec_; }
     int questionCount() const { return spec_.questionCount; }
+    // The button of a role.
+    std::string_view roleButton(Role role) const;
 
     // The reset: run at creation, at every opening and by the restart button.
     virtual void FormCreate() = 0;
@@ -80,6 +74,7 @@ protected:
     void exitTest();
     void exitProgram();
     void help();
+    void act(Role role);
 
     // Question routines, by QuestionNo.
     virtual void Q(int questionNo) = 0;
@@ -113,13 +108,5 @@ protected:
 private:
     QuestionnaireSpec spec_;
 };
-
-// A window's own handler as a row of its button table. Not constexpr: GCC does not take this
-// conversion in a constant expression, so the button tables are initialised at start-up.
-template <class Window>
-Handler handler(void (Window::*click)()) {
-    static_assert(std::is_base_of_v<QuestionnaireForm, Window>);
-    return static_cast<Handler>(click);
-}
 
 }  // namespace questionnaires

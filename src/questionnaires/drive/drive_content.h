@@ -3,29 +3,27 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/drive/drive_quiz.h"
+#include "questionnaires/questionnaire.h"
 
 // Texts, scoring and buttons of the test "Насколько сильно ваше сексуальное влечение?".
 namespace drive_quiz {
 
-using questionnaires::handler;
 using questionnaires::Role;
-using questionnaires::TForm4;
 
 enum class Reply { Yes = 1, No = 2 };   // answer codes of "Да" and "Нет"
 
 inline constexpr std::string_view QuestionPrefix = "Вы отвечаете на вопрос №  ";  // two blanks
 
-inline const std::array<questionnaires::AnswerButton, 2> AnswerButtons{{
-    {"Button1", static_cast<int>(Reply::Yes), "1", handler(&TForm4::Button1Click)},
-    {"Button2", static_cast<int>(Reply::No), "2", handler(&TForm4::Button2Click)},
+inline constexpr std::array<questionnaires::AnswerButton, 2> AnswerButtons{{
+    {"Button1", static_cast<int>(Reply::Yes), "1"},
+    {"Button2", static_cast<int>(Reply::No), "2"},
 }};
 
-inline const std::array<questionnaires::RoleButton, 4> RoleButtons{{
-    {"Button3", Role::ExitTest, handler(&TForm4::Button3Click)},
-    {"Button5", Role::Restart, handler(&TForm4::FormCreate)},
-    {"Button4", Role::ExitProgram, handler(&TForm4::Button4Click)},
-    {"RxSpeedButton1", Role::Help, handler(&TForm4::RxSpeedButton1Click)},
+inline constexpr std::array<questionnaires::RoleButton, 4> RoleButtons{{
+    {"Button3", Role::ExitTest},
+    {"Button5", Role::Restart},
+    {"Button4", Role::ExitProgram},
+    {"RxSpeedButton1", Role::Help},
 }};
 
 // pointFor is the reply that earns one point for the question.

@@ -10,11 +10,6 @@ public:
     explicit TForm4(platform::Application& app);
 
     void FormCreate() override;
-    void Button1Click() { answer(1); }
-    void Button2Click() { answer(2); }
-    void Button3Click() { exitTest(); }
-    void Button4Click() { exitProgram(); }
-    void RxSpeedButton1Click() { help(); }
     void Finish(int total);
 
 protected:

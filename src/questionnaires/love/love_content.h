@@ -3,14 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/love/love_quiz.h"
+#include "questionnaires/questionnaire.h"
 
 // Texts, scoring and buttons of the test "Любишь или любит?".
 namespace love_quiz {
 
-using questionnaires::handler;
 using questionnaires::Role;
-using questionnaires::TForm2;
 
 // Each statement is answered on a four-step scale from agreement to disagreement,
 // so every one of them is phrased as an assertion about the partner.
@@ -34,20 +32,20 @@ inline constexpr std::array<std::string_view, 14> Statements = {
 inline constexpr std::string_view QuestionPrefix = "Вы отвечаете на вопрос № ";
 
 // The same scale for every statement, from agreement to disagreement; agreement earns more.
-inline const std::array<questionnaires::AnswerButton, 4> AnswerButtons{{
-    {"Button1", 1, "1", handler(&TForm2::Button1Click)},  // "Да, это так"
-    {"Button2", 2, "2", handler(&TForm2::Button2Click)},  // "Вероятно это так"
-    {"Button3", 3, "3", handler(&TForm2::Button3Click)},  // "Вряд ли это так"
-    {"Button4", 4, "4", handler(&TForm2::Button4Click)},  // "Это совсем не так"
+inline constexpr std::array<questionnaires::AnswerButton, 4> AnswerButtons{{
+    {"Button1", 1, "1"},  // "Да, это так"
+    {"Button2", 2, "2"},  // "Вероятно это так"
+    {"Button3", 3, "3"},  // "Вряд ли это так"
+    {"Button4", 4, "4"},  // "Это совсем не так"
 }};
 // Points by answer code.
 inline constexpr std::array Points{4, 3, 2, 1};
 
-inline const std::array<questionnaires::RoleButton, 4> RoleButtons{{
-    {"Button5", Role::ExitTest, handler(&TForm2::Button5Click)},
-    {"Button7", Role::Restart, handler(&TForm2::FormCreate)},
-    {"Button6", Role::ExitProgram, handler(&TForm2::Button6Click)},
-    {"RxSpeedButton1", Role::Help, handler(&TForm2::RxSpeedButton1Click)},
+inline constexpr std::array<questionnaires::RoleButton, 4> RoleButtons{{
+    {"Button5", Role::ExitTest},
+    {"Button7", Role::Restart},
+    {"Button6", Role::ExitProgram},
+    {"RxSpeedButton1", Role::Help},
 }};
 
 inline constexpr std::string_view ClosingLine = "Поздравляю, Вы прошли тест \"Любишь или любит?\".";

@@ -3,14 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/sex/sex_quiz.h"
+#include "questionnaires/questionnaire.h"
 
 // Texts, scoring and buttons of the test "Ты и секс".
 namespace sex_quiz {
 
-using questionnaires::handler;
 using questionnaires::Role;
-using questionnaires::TForm3;
 
 inline constexpr std::string_view QuestionPrefix = "Вы отвечаете на вопрос № ";
 
@@ -19,24 +17,24 @@ inline constexpr std::array<std::string_view, 10> Letters{"А", "Б", "В", "Г"
 
 // Option А is answer code 1 and so on; the buttons were numbered as they were added.
 // Keys 1 … 9 and 0 press А … К.
-inline const std::array<questionnaires::AnswerButton, 10> AnswerButtons{{
-    {"Button1", 1, "1", handler(&TForm3::Button1Click)},
-    {"Button2", 2, "2", handler(&TForm3::Button2Click)},
-    {"Button3", 3, "3", handler(&TForm3::Button3Click)},
-    {"Button6", 4, "4", handler(&TForm3::Button6Click)},
-    {"Button7", 5, "5", handler(&TForm3::Button7Click)},
-    {"Button8", 6, "6", handler(&TForm3::Button8Click)},
-    {"Button9", 7, "7", handler(&TForm3::Button9Click)},
-    {"Button10", 8, "8", handler(&TForm3::Button10Click)},
-    {"Button11", 9, "9", handler(&TForm3::Button11Click)},
-    {"Button12", 10, "0", handler(&TForm3::Button12Click)},
+inline constexpr std::array<questionnaires::AnswerButton, 10> AnswerButtons{{
+    {"Button1", 1, "1"},
+    {"Button2", 2, "2"},
+    {"Button3", 3, "3"},
+    {"Button6", 4, "4"},
+    {"Button7", 5, "5"},
+    {"Button8", 6, "6"},
+    {"Button9", 7, "7"},
+    {"Button10", 8, "8"},
+    {"Button11", 9, "9"},
+    {"Button12", 10, "0"},
 }};
 
-inline const std::array<questionnaires::RoleButton, 4> RoleButtons{{
-    {"Button4", Role::ExitTest, handler(&TForm3::Button4Click)},
-    {"Button13", Role::Restart, handler(&TForm3::FormCreate)},
-    {"Button5", Role::ExitProgram, handler(&TForm3::Button5Click)},
-    {"RxSpeedButton1", Role::Help, handler(&TForm3::RxSpeedButton1Click)},
+inline constexpr std::array<questionnaires::RoleButton, 4> RoleButtons{{
+    {"Button4", Role::ExitTest},
+    {"Button13", Role::Restart},
+    {"Button5", Role::ExitProgram},
+    {"RxSpeedButton1", Role::Help},
 }};
 
 struct Option {
