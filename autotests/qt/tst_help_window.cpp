@@ -12,9 +12,11 @@
 #include <QTextCursor>
 
 #include <fstream>
+#include <map>
 
 #include "help/help_viewer.h"
 #include "qt_harness.h"
+#include "shared/help_key_rows.h"
 
 using namespace harness;
 
@@ -95,6 +97,51 @@ private slots:
         click(button("helpForward"));
         QVERIFY(text()->toPlainText().contains(QStringLiteral("14 утверждений")));
         QVERIFY(button("helpBack")->isEnabled());
+    }
+
+    // The keys of the one table, to whichever of the window's parts has the focus.
+    void keysDoWhatABrowsersDo_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("focus");
+        for (size_t i = 0; i < std::size(helpkeys::Rows); ++i)
+            for (const char* focus : {"helpText", "helpTopics"})
+                QTest::newRow((std::string(helpkeys::Rows[i].name) + " in " + focus).c_str()) << int(i) << focus;
+    }
+    void keysDoWhatABrowsersDo() {
+        QFETCH(int, row);
+        QFETCH(QString, focus);
+        const helpkeys::Row& r = helpkeys::Rows[row];
+        viewer_->showContents();
+        QWidget* w = window("helpWindow");
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        emit text()->anchorClicked(QUrl(QStringLiteral("topic:301")));
+        if (r.stepBackFirst) click(button("helpBack"));
+        const QString before = text()->toPlainText();
+        QWidget* target = w->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        static const std::map<platform::Key, Qt::Key> native{{platform::Key::Left, Qt::Key_Left},
+                                                              {platform::Key::Right, Qt::Key_Right},
+                                                              {platform::Key::Backspace, Qt::Key_Backspace},
+                                                              {platform::Key::Escape, Qt::Key_Escape}};
+        QTest::keyClick(target, native.at(r.key), r.alt ? Qt::AltModifier : Qt::NoModifier);
+        switch (r.then) {
+            case helpkeys::Then::Back:
+                QVERIFY2(text()->toPlainText().startsWith(QStringLiteral("Содержание")), qPrintable(text()->toPlainText().left(40)));
+                break;
+            case helpkeys::Then::Forward:
+                QVERIFY2(text()->toPlainText().contains(QStringLiteral("14 утверждений")), qPrintable(text()->toPlainText().left(40)));
+                break;
+            case helpkeys::Then::Closed: QVERIFY(!w->isVisible()); break;
+            case helpkeys::Then::Stays: QCOMPARE(text()->toPlainText(), before); break;
+            case helpkeys::Then::ToTheControl:
+                // Not the page the history would have gone to; a list may move its own row.
+                QVERIFY(r.stepBackFirst ? !text()->toPlainText().contains(QStringLiteral("14 утверждений"))
+                                        : !text()->toPlainText().startsWith(QStringLiteral("Содержание")));
+                break;
+        }
+        if (r.then != helpkeys::Then::Closed) QVERIFY(w->isVisible());
     }
 
     // A reader gets the page as a document whose links are its children, each pressed through

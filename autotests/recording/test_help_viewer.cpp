@@ -10,6 +10,7 @@
 
 #include "help/help_viewer.h"
 #include "platform/recording/recording_backend.h"
+#include "shared/help_key_rows.h"
 #include "shared/test_rows.h"
 
 namespace fs = std::filesystem;
@@ -468,3 +469,30 @@ TEST_F(HelpViewerTest, closeClosesTheWindowAndTheApplicationEndClosesIt) {
     app.setHelpService(nullptr);
     EXPECT_FALSE(window().isVisible());
 }
+
+class HelpKeys : public HelpViewerTest, public ::testing::WithParamInterface<helpkeys::Row> {};
+
+// The table every platform plays on its own window, here on the neutral layer's decision alone.
+TEST_P(HelpKeys, doWhatABrowsersDo) {
+    const helpkeys::Row& row = GetParam();
+    write(GoodFile);
+    viewer.showContents();
+    act("topic:301");
+    if (row.stepBackFirst) window().events().back();
+    const std::string before = title();
+    const bool taken = window().pressKey(helpkeys::keyOf(row));
+    switch (row.then) {
+        case helpkeys::Then::Back: EXPECT_EQ(title(), "Содержание"); break;
+        case helpkeys::Then::Forward: EXPECT_EQ(title(), "Тест"); break;
+        case helpkeys::Then::Closed: EXPECT_FALSE(window().isVisible()); break;
+        case helpkeys::Then::Stays:
+        case helpkeys::Then::ToTheControl: EXPECT_EQ(title(), before); break;
+    }
+    if (row.then != helpkeys::Then::Closed) {
+        EXPECT_TRUE(window().isVisible());
+    }
+    EXPECT_EQ(taken, row.then != helpkeys::Then::ToTheControl) << "the window's own keys are taken, the others go on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HelpKeys, ::testing::ValuesIn(helpkeys::Rows),
+                         [](const auto& info) { return std::string(info.param.name); });

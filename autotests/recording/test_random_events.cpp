@@ -98,7 +98,7 @@ std::optional<bool> perform(RecordingBackend& rec, const Action& a) {
         case Act::Move: break;  // nothing here has a place on a screen
         case Act::AltF4:
             // Not the window's key: the window manager turns it into the close box.
-            if (rec.pressKey(a.form, platform::KeyEvent{platform::Key::Other, 0, false, true})) return true;
+            if (rec.pressKey(a.form, platform::KeyEvent{platform::Key::Other, 0, false, true, true})) return true;
             rec.pressCloseBox(a.form);
             break;
         case Act::Access: {

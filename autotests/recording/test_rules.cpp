@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/help_window.h"
 #include "platform/rules.h"
 
 using namespace platform;
@@ -228,3 +229,13 @@ INSTANTIATE_TEST_SUITE_P(Folders, FolderAccessRule,
                                            AccessCase{"belowSomeoneElses", {Ours, Someone, Ours}, false},
                                            AccessCase{"nothingKnown", {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With Ctrl or Shift, or Alt where the key has none, the help viewer's keys are other keys.
+TEST(HelpKeys, withAnotherModifierAreNoneOfTheViewers) {
+    const KeyEvent ctrlLeft{Key::Left, 0, false, true, false};
+    const KeyEvent shiftBackspace = KeyEvent::of(Key::Backspace, true);
+    const KeyEvent shiftAltLeft{Key::Left, 0, true, true, true};
+    for (const KeyEvent& key : {ctrlLeft, shiftBackspace, shiftAltLeft, KeyEvent::withAlt(Key::Backspace),
+                                KeyEvent::withAlt(Key::Escape), KeyEvent::of(Key::Enter), KeyEvent::ofDigit(1)})
+        EXPECT_EQ(helpKeyOf(key), HelpKey::None) << static_cast<int>(key.key);
+}

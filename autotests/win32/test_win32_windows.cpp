@@ -21,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -39,6 +40,7 @@
 #include "questionnaires/love/love_content.h"
 #include "questionnaires/sex/sex_content.h"
 #include "settings/settings.h"
+#include "shared/help_key_rows.h"
 #include "win32_harness.h"
 
 namespace {
@@ -1457,6 +1459,58 @@ TEST_F(WindowsTest, helpWindowShowsTopicsAndStepsBack) {
                                                 [](const help::Topic& t) { return t.context == 301; }) -
                                    doc->topics().begin()));
 }
+
+// The keys of the one table, to whichever of the window's parts has the focus.
+class HelpKeys : public WindowsTest, public ::testing::WithParamInterface<std::tuple<helpkeys::Row, const char*>> {};
+
+TEST_P(HelpKeys, doWhatABrowsersDo) {
+    const auto& [row, focus] = GetParam();
+    const std::optional<help::Document> doc = helpFile();
+    ASSERT_TRUE(doc) << "Lovehelp.hlp lies beside the program";
+    const std::string& contents = doc->contents().title;
+    const std::string& topic = doc->find(301)->title;
+    chooseMenu(1, 0);  // "Справка по программе": the contents
+    HWND help = topLevel("helpWindow");
+    ASSERT_NE(help, nullptr);
+    HWND page = child(help, "helpText");
+    HWND topics = child(help, "helpTopics");
+    ASSERT_EQ(text(page).substr(0, contents.size()), contents);
+    // On to topic 301, as from the contents' link.
+    const auto at301 = std::find_if(doc->topics().begin(), doc->topics().end(), [](const help::Topic& t) { return t.context == 301; });
+    SendMessageW(topics, LB_SETCURSEL, static_cast<WPARAM>(at301 - doc->topics().begin()), 0);
+    SendMessageW(help, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(topics), LBN_SELCHANGE), reinterpret_cast<LPARAM>(topics));
+    pump();
+    ASSERT_EQ(text(page).substr(0, topic.size()), topic);
+    if (row.stepBackFirst) click(child(help, "helpBack"));
+    const std::string before = text(page);
+
+    SetFocus(child(help, focus));
+    ASSERT_EQ(focused(), focus);
+    static const std::map<platform::Key, UINT> native{{platform::Key::Left, VK_LEFT}, {platform::Key::Right, VK_RIGHT},
+                                                      {platform::Key::Backspace, VK_BACK}, {platform::Key::Escape, VK_ESCAPE}};
+    pressKey(native.at(row.key), row.alt ? VK_MENU : 0);
+    switch (row.then) {
+        case helpkeys::Then::Back: EXPECT_EQ(text(page).substr(0, contents.size()), contents); break;
+        case helpkeys::Then::Forward: EXPECT_EQ(text(page).substr(0, topic.size()), topic); break;
+        case helpkeys::Then::Closed: EXPECT_FALSE(visible(help)); break;
+        case helpkeys::Then::Stays: EXPECT_EQ(text(page), before); break;
+        case helpkeys::Then::ToTheControl: {
+            // Not the page the history would have gone to; the list moves its own row.
+            const std::string& stepped = row.stepBackFirst ? topic : contents;
+            EXPECT_NE(text(page).substr(0, stepped.size()), stepped);
+            break;
+        }
+    }
+    if (row.then != helpkeys::Then::Closed) {
+        EXPECT_TRUE(visible(help));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HelpKeys,
+                         ::testing::Combine(::testing::ValuesIn(helpkeys::Rows), ::testing::Values("helpText", "helpTopics")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_in_" + std::get<1>(info.param);
+                         });
 
 // ---- the system's texts -----------------------------------------------------------------
 

@@ -126,7 +126,7 @@ bool Form::press(Control* button) {
 }
 
 bool Form::keyPressed(const KeyEvent& key) {
-    if (key.key == Key::Other || key.command) return false;
+    if (!isFormKey(key)) return false;
     if (!acceptsInput()) return true;
     Control* focus = focusedControl();
     const bool onPressable = focus && (focus->kind() == Kind::Button || focus->kind() == Kind::LinkLabel);
@@ -151,6 +151,9 @@ bool Form::keyPressed(const KeyEvent& key) {
             return false;
         }
         case Key::Other:
+        case Key::Left:
+        case Key::Right:
+        case Key::Backspace:
             break;
     }
     return false;

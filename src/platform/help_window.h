@@ -8,6 +8,7 @@
 
 #include "platform/geometry.h"
 #include "platform/help_page.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -52,5 +53,13 @@ public:
     virtual void close() = 0;
     virtual bool isVisible() const = 0;
 };
+
+// The help viewer's keys, as in a browser, the same on every platform: Alt+Left or Backspace
+// steps back, Alt+Right forward, Escape closes the window.
+enum class HelpKey { None, Back, Forward, Close };
+HelpKey helpKeyOf(const KeyEvent& key);
+// Does what the key asks of the window; false for a key that is none of its own, which the
+// window's controls then take.
+bool pressHelpKey(const KeyEvent& key, HelpWindow& window, HelpWindowEvents& events);
 
 }  // namespace platform

@@ -94,8 +94,7 @@ Size toLogical(Size device, int dpi) {
     return {up(device.width), up(device.height)};
 }
 
-std::string pictureFor(std::string_view name, int dpi) {
-    if (dpi <= LogicalDpi) return std::string(name);
+std::string doubleSizedPicture(std::string_view name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::string(name) + "@2x";
     return std::string(name.substr(0, dot)) + "@2x" + std::string(name.substr(dot));
@@ -126,6 +125,10 @@ bool onlyOursCanWrite(const std::vector<FolderAccess>& fromFolderUp) {
         if (!f.ours || (f.othersMayWrite && (i == 0 || !f.sticky))) return false;
     }
     return true;
+}
+
+std::string pictureFor(std::string_view name, int dpi) {
+    return dpi <= LogicalDpi ? std::string(name) : doubleSizedPicture(name);
 }
 
 }  // namespace platform

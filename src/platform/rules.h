@@ -74,8 +74,10 @@ Rect toDevice(Rect logical, int dpi);
 // A size the platform measured in device pixels, in logical ones, rounded up so that the
 // text measured still fits once it is scaled again.
 Size toLogical(Size device, int dpi);
-// The picture to draw at that density: above 96 dpi the one made at twice the size,
-// "logo@2x.gif" for "logo.gif", scaled down to fit, never a small one scaled up.
+// The picture made at twice the size: "logo@2x.gif" for "logo.gif".
+std::string doubleSizedPicture(std::string_view name);
+// The picture to draw at that density: above 96 dpi the double-sized one, scaled down to fit,
+// never a small one scaled up.
 std::string pictureFor(std::string_view name, int dpi);
 
 // Where the program looks for its data besides its own folder and the one it was built for:

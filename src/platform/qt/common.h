@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/rules.h"
 
 namespace platform::qt {
 
@@ -44,8 +45,7 @@ inline QIcon icon(const std::string& name) {
     QIcon icon;
     icon.addPixmap(pixmapOf(path));
     if (qApp->devicePixelRatio() > 1) {
-        const qsizetype dot = path.lastIndexOf(u'.');
-        const QString dense = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        const QString dense = picture(platform::doubleSizedPicture(name));
         if (QFile::exists(dense)) icon.addPixmap(pixmapOf(dense));
     }
     return icon;

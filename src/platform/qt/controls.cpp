@@ -43,12 +43,6 @@ void setTextColor(QWidget* widget, QPalette::ColorRole role, Color color) {
     widget->setPalette(p);
 }
 
-// "logo.gif" → "logo@2x.gif": the picture drawn for high-DPI screens.
-std::string doubleSized(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
-}
-
 // The user's acts on the widget go to the form's control of that name, which decides whether
 // they count.
 std::function<void()> clickOf(Form& form, const std::string& name) {
@@ -239,7 +233,7 @@ public:
 
 protected:
     QWidget* makeWidget(QWidget* parent) override {
-        return new AnimatedPicture(parent, qt::picture(spec().picture), qt::picture(doubleSized(spec().picture)));
+        return new AnimatedPicture(parent, qt::picture(spec().picture), qt::picture(doubleSizedPicture(spec().picture)));
     }
 };
 

@@ -32,6 +32,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/common.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/key_events.h"
 #include "platform/qt/qt_help_window.h"
 #include "platform/qt/style.h"
 #include "platform/qt/widgets.h"
@@ -99,32 +100,6 @@ struct QtBackend::Private : QObject {
 };
 
 namespace {
-
-KeyEvent toKeyEvent(const QKeyEvent& e) {
-    KeyEvent key;
-    key.shift = e.modifiers() & Qt::ShiftModifier;
-    key.command = e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    switch (e.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: key.key = Key::Enter; break;
-        case Qt::Key_Escape: key.key = Key::Escape; break;
-        case Qt::Key_F1: key.key = Key::F1; break;
-        case Qt::Key_Tab: key.key = Key::Tab; break;
-        case Qt::Key_Backtab:
-            key.key = Key::Tab;
-            key.shift = true;
-            break;
-        case Qt::Key_Space: key.key = Key::Space; break;
-        default:
-            // Qt reports the digit itself on any layout, Latin or Cyrillic, and on the keypad.
-            if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9) {
-                key.key = Key::Digit;
-                key.digit = e.key() - Qt::Key_0;
-            }
-            break;
-    }
-    return key;
-}
 
 std::chrono::milliseconds doubleClickInterval() {
     return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -207,7 +182,7 @@ bool QtBackend::Private::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::ShortcutOverride) {
         // Claimed here so that no shortcut takes a key the form is going to decide on.
         const KeyEvent key = toKeyEvent(*static_cast<QKeyEvent*>(event));
-        if (key.key != Key::Other && !key.command) {
+        if (isFormKey(key)) {
             event->accept();
             return true;
         }

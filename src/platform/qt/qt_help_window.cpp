@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -22,6 +20,7 @@
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/key_events.h"
 #include "platform/qt/style.h"
 #include "platform/qt/x11.h"
 #include "platform/rules.h"
@@ -82,6 +81,22 @@ protected:
     }
 };
 
+// The window's own keys reach it first, from whichever of its widgets has the focus; the rest
+// go on to that widget.
+class HelpKeys : public QObject {
+public:
+    HelpKeys(QWidget* window, HelpWindow& help, HelpWindowEvents& events) : QObject(window), help_(help), events_(events) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && pressHelpKey(toKeyEvent(*static_cast<QKeyEvent*>(event)), help_, events_);
+    }
+
+private:
+    HelpWindow& help_;
+    HelpWindowEvents& events_;
+};
+
 class QtHelpWindow : public HelpWindow {
 public:
     QtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) : events_(events) {
@@ -99,10 +114,8 @@ public:
 
         back_ = new QPushButton(qs(spec.backText), window_);
         back_->setObjectName(QStringLiteral("helpBack"));
-        back_->setShortcut(QKeySequence::Back);
         forward_ = new QPushButton(qs(spec.forwardText), window_);
         forward_->setObjectName(QStringLiteral("helpForward"));
-        forward_->setShortcut(QKeySequence::Forward);
         for (QPushButton* b : {back_, forward_}) {
             b->setAutoDefault(false);
             b->setEnabled(false);
@@ -148,8 +161,9 @@ public:
             const int context = entries_[row].context;
             QMetaObject::invokeMethod(window_, [this, context] { events_.topicChosen(context); }, Qt::QueuedConnection);
         });
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
-        QObject::connect(escape, &QShortcut::activated, window_, [this] { window_->close(); });
+        auto* keys = new HelpKeys(window_, *this, events_);
+        window_->installEventFilter(keys);
+        for (QWidget* w : window_->findChildren<QWidget*>()) w->installEventFilter(keys);
     }
 
     ~QtHelpWindow() override { delete window_.data(); }

@@ -86,7 +86,6 @@ public:
             ControlState s{c.text, c.color, !(c.flags & Disabled), !(c.flags & Hidden), {}};
             const Rect rect = c.kind == Kind::StatusBar ? statusBarRect(c, spec.client) : c.rect;
             add(c.name, std::move(s), rect, c.font.pixelSize > 0 ? c.font : spec.font);
-            parents_[c.name] = c.parent;
         }
         addMenu(form.spec().menu);
         backend_.forms_[form.name()] = this;
@@ -136,15 +135,6 @@ public:
     }
     void repaintNow() override { backend_.record(form_.name() + ".paint"); }
 
-    // A control can be reached while it and every panel holding it are visible.
-    bool onScreen(std::string_view name) const {
-        for (std::string current(name); !current.empty();) {
-            if (!controlImpl(current).state().visible) return false;
-            auto parent = parents_.find(current);
-            current = parent == parents_.end() ? std::string() : parent->second;
-        }
-        return true;
-    }
     bool isMenuItem(std::string_view name) const { return menuItems_.count(std::string(name)) != 0; }
     Form& form() const { return form_; }
 
@@ -165,7 +155,6 @@ private:
     RecordingBackend& backend_;
     Form& form_;
     std::map<std::string, std::unique_ptr<ControlImpl>, std::less<>> controls_;
-    std::map<std::string, std::string, std::less<>> parents_;
     std::set<std::string> menuItems_;
     std::string focus_;
     bool minimised_ = false;
@@ -248,14 +237,13 @@ const ControlState& RecordingBackend::state(std::string_view form, std::string_v
 bool RecordingBackend::isShown(std::string_view form) const { return impl(form).isVisible(); }
 bool RecordingBackend::isBlocked(std::string_view form) const { return impl(form).isBlocked(); }
 
-bool RecordingBackend::reachable(std::string_view form, std::string_view control) const {
+bool RecordingBackend::usable(std::string_view form, std::string_view control) const {
     const FormImpl& f = impl(form);
-    if (quit_ || !f.isVisible() || f.isBlocked()) return false;
-    return f.controlImpl(control).state().enabled && (f.isMenuItem(control) || f.onScreen(control));
+    return (f.isMenuItem(control) ? f.form().menuItem(control) : f.form().control(control)).isUsable();
 }
 
 bool RecordingBackend::click(std::string_view form, std::string_view control) {
-    if (!reachable(form, control) || !impl(form).form().acceptsMousePress(doubleClickInterval_)) return false;
+    if (!usable(form, control) || !impl(form).form().acceptsMousePress(doubleClickInterval_)) return false;
     Control& c = impl(form).form().control(control);
     // A click leaves the focus where the platform would: on a button, never on a link.
     const FocusPolicy policy = focusPolicy(c.spec());
@@ -265,7 +253,7 @@ bool RecordingBackend::click(std::string_view form, std::string_view control) {
 }
 
 bool RecordingBackend::chooseMenu(std::string_view form, std::string_view item) {
-    if (!reachable(form, item)) return false;
+    if (!usable(form, item)) return false;
     impl(form).form().menuItem(item).click();
     return true;
 }

@@ -43,6 +43,8 @@ public:
     bool isVisible() const override { return visible_; }
 
     HelpWindowEvents& events() { return events_; }
+    // A key to the window, whichever of its parts has the focus.
+    bool pressKey(const KeyEvent& key) { return visible_ && pressHelpKey(key, *this, events_); }
     const HelpPage& page() const { return page_; }
     const std::vector<HelpTopicEntry>& topics() const { return topics_; }
     int currentTopic() const { return current_; }
@@ -136,7 +138,8 @@ public:
 private:
     friend class RecordingHelpWindow;
     class FormImpl;
-    bool reachable(std::string_view form, std::string_view control) const;
+    // The user can act on it, as the neutral layer decides.
+    bool usable(std::string_view form, std::string_view control) const;
     FormImpl& impl(std::string_view form) const;
 
     std::vector<std::string> log_;

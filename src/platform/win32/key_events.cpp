@@ -6,12 +6,16 @@ KeyEvent toKeyEvent(UINT virtualKey, Modifiers held) {
     KeyEvent key;
     key.shift = held.shift;
     key.command = held.control || held.alt;
+    key.alt = held.alt;
     switch (virtualKey) {
         case VK_RETURN: key.key = Key::Enter; break;
         case VK_ESCAPE: key.key = Key::Escape; break;
         case VK_F1: key.key = Key::F1; break;
         case VK_TAB: key.key = Key::Tab; break;
         case VK_SPACE: key.key = Key::Space; break;
+        case VK_LEFT: key.key = Key::Left; break;
+        case VK_RIGHT: key.key = Key::Right; break;
+        case VK_BACK: key.key = Key::Backspace; break;
         default:
             // Virtual keys name the key, not the character: the top row's digits are the same
             // on a Latin and a Cyrillic layout.

@@ -1,6 +1,7 @@
 #pragma once
 
-// The keys of a WM_KEYDOWN as the forms see them; platform::Form decides what they do.
+// The keys of a WM_KEYDOWN as the forms and the help viewer see them; the neutral layer decides
+// what they do.
 
 #include <windows.h>
 

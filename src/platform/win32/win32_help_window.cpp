@@ -8,6 +8,7 @@
 #include "platform/win32/backend_private.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/help_page_layout.h"
+#include "platform/win32/key_events.h"
 #include "platform/win32/names.h"
 #include "platform/win32/palette.h"
 #include "platform/win32/text.h"
@@ -289,17 +290,11 @@ void HelpWindowImpl::present() {
     SetForegroundWindow(window_);
 }
 
-// Alt+Left and Alt+Right, or Backspace, step back and forth, as in a browser.
+// The window's own keys come first, whichever of its controls has the focus.
 bool HelpWindowImpl::handleKey(const MSG& message) {
-    const bool alt = message.message == WM_SYSKEYDOWN && (GetKeyState(VK_MENU) & 0x8000);
-    if ((alt && message.wParam == VK_LEFT) || (message.message == WM_KEYDOWN && message.wParam == VK_BACK)) {
-        if (IsWindowEnabled(back_)) events_.back();
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+        pressHelpKey(toKeyEvent(static_cast<UINT>(message.wParam), heldModifiers()), *this, events_))
         return true;
-    }
-    if (alt && message.wParam == VK_RIGHT) {
-        if (IsWindowEnabled(forward_)) events_.forward();
-        return true;
-    }
     return IsDialogMessageW(window_, const_cast<MSG*>(&message)) != FALSE;
 }
 
