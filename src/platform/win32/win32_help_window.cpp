@@ -274,6 +274,9 @@ void HelpWindowImpl::setTopics(const std::vector<HelpTopicEntry>& topics, int cu
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].context == current) row = static_cast<int>(i);
     SendMessageW(topics_, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    // The list moves its focus frame to the item first and then redraws that item as selected
+    // without the frame: drawn whole again, it shows the frame where the focus is.
+    InvalidateRect(topics_, nullptr, FALSE);
 }
 
 void HelpWindowImpl::setNavigation(bool canGoBack, bool canGoForward) {
