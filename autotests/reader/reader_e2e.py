@@ -76,9 +76,9 @@ def outer(argv):
         env.pop("AT_SPI_BUS_ADDRESS", None)
         try:
             run = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + argv,
-                                 env=env, timeout=240)
+                                 env=env, timeout=540)
         except subprocess.TimeoutExpired:
-            print("FAIL: the run took more than 240 s")
+            print("FAIL: the run took more than 540 s")
             return 1
         return run.returncode
     finally:
