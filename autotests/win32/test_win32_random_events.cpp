@@ -453,7 +453,10 @@ private:
         if (byMouse) ++presses_[pressTooSoon ? 1 : 0];
         // The press taken, for one that reached the window too late to tell.
         Model taken = model_;
-        const bool expected = !pressTooSoon && model_.apply(s.action);
+        // Windows takes no system command from a disabled window, as a blocked one is: the
+        // window manager's minimising of it is refused before it reaches the program.
+        const bool refusedByWindows = s.action.act == Act::Minimise && model_.blocked(s.action.form);
+        const bool expected = !pressTooSoon && !refusedByWindows && model_.apply(s.action);
         Step noted = s;
         noted.soon = pressTooSoon;
         history_[step_ % history_.size()] = {noted, expected};
