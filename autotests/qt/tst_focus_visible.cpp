@@ -162,10 +162,15 @@ private slots:
         QCoreApplication::processEvents();
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus && focus->window() == top, "the focus left the window");
-        QVERIFY2(looks.unfocused.contains(focus), qPrintable(focus->objectName() + " was never seen without the focus"));
         const QImage now = screencheck::part(screencheck::asShown(top), top, focus);
-        if (now == looks.unfocused[focus]) savedPair(focus, now, looks.unfocused[focus]);
-        QVERIFY2(now != looks.unfocused[focus], qPrintable(focus->objectName() + " looks the same as without the focus"));
+        // Held against the same control as it stands once Tab has taken the focus on: the box
+        // that shows the result is not in the Tab chain, and its text is new.
+        pressTab(top);
+        QCoreApplication::processEvents();
+        QVERIFY2(QApplication::focusWidget() != focus, qPrintable(focus->objectName() + " kept the focus on Tab"));
+        const QImage without = screencheck::part(screencheck::asShown(top), top, focus);
+        if (now == without) savedPair(focus, now, without);
+        QVERIFY2(now != without, qPrintable(focus->objectName() + " looks the same as without the focus"));
     }
 };
 

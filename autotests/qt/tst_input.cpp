@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "questionnaires/love/love_content.h"
+#include "shared/focus_rows.h"
 #include "settings/settings.h"
 #include "qt_harness.h"
 
@@ -143,19 +144,51 @@ private slots:
         QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(score));
     }
 
-    // The answer buttons go grey after the last answer, the focus with them on to the next
-    // button, where Enter still works.
+    // The answer buttons go grey after the last answer, the focus to the result, where Enter
+    // presses nothing; Tab goes on to "Выход из теста".
     void aWholeTestByKeyboard() {
         click(child("Form1", "Button1"));
         QVERIFY(QTest::qWaitForWindowExposed(window("Form2")));
         for (size_t i = 0; i < love_quiz::Statements.size(); ++i) type("Form2", Qt::Key_1, Qt::KeypadModifier);
         QCOMPARE(panel("Form2", 2), QStringLiteral("Очки: %1").arg(4 * love_quiz::Statements.size()));
         QVERIFY(!child("Form2", "Button1")->isEnabled());
+        QCOMPARE(focusOf("Form2"), QStringLiteral("Memo2"));
+        type("Form2", Qt::Key_Return);
+        QVERIFY(window("Form2")->isVisible());
+        type("Form2", Qt::Key_Tab);
         QCOMPARE(focusOf("Form2"), QStringLiteral("Button5"));
         type("Form2", Qt::Key_Return);
         QVERIFY(!window("Form2")->isVisible());
         QVERIFY(window("Form1")->isVisible());
         QCOMPARE(focusOf("Form1"), QStringLiteral("Button1"));
+    }
+
+    // The shared rows of where the focus goes, by real key events to whatever has the focus in
+    // the window that takes the input.
+    void focusStaysWhereTheNextKeyIsMeant_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < std::size(focus_rows::Rows); ++i) QTest::newRow(focus_rows::Rows[i].name) << int(i);
+    }
+    void focusStaysWhereTheNextKeyIsMeant() {
+        QFETCH(int, row);
+        const focus_rows::FocusRow& r = focus_rows::Rows[row];
+        if (r.menu) {
+            auto* item = window("Form1")->findChild<QAction*>(QLatin1String(r.menu));
+            QVERIFY(item);
+            item->trigger();
+        }
+        for (const std::string& key : focus_rows::keysOf(r.keys)) {
+            const platform::Form* modal = application().modalForm();
+            const QByteArray form = modal ? QByteArray::fromStdString(modal->name()) : QByteArray("Form1");
+            QVERIFY(QTest::qWaitForWindowExposed(window(form)));
+            if (key == "Tab") type(form, Qt::Key_Tab);
+            else if (key == "Shift+Tab") type(form, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (key == "Space") type(form, Qt::Key_Space);
+            else if (key == "Enter") type(form, Qt::Key_Return);
+            else type(form, Qt::Key(Qt::Key_0 + std::stoi(key)));
+        }
+        QVERIFY(window(r.window)->isVisible());
+        QCOMPARE(focusOf(r.window), QString::fromLatin1(r.focus));
     }
 
     void f1ShowsTheWindowsHelpTopic() {

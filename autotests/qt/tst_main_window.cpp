@@ -109,7 +109,7 @@ private slots:
         QWidget* client = child("Form3", "client");
         QWidget* top = client->childAt(client->mapFromGlobal(memo->mapToGlobal(memo->rect().center())));
         QVERIFY(top == memo || memo->isAncestorOf(top));
-        QCOMPARE(memo->accessibleName(), QStringLiteral("Результат теста"));
+        QCOMPARE(memo->accessibleName(), QStringLiteral("Результат"));
     }
 
     // What a window's controls are told before its widgets exist is what they show once built,

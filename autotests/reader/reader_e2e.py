@@ -49,7 +49,7 @@ def start_x_server(log):
 
 
 def outer(argv):
-    missing = [tool for tool in ("Xvfb", "dbus-run-session") if not shutil.which(tool)]
+    missing = [tool for tool in ("Xvfb", "dbus-run-session", "xdotool") if not shutil.which(tool)]
     if not accessibility_bus_launcher():
         missing.append("at-spi-bus-launcher")
     try:
@@ -203,11 +203,13 @@ def tree_text(acc):
 
 
 class Events:
-    """The events a reader follows, as (type, role, name, description, data): data is the
-    inserted text, or for a focus change whether the object gained the focus. A name change
-    carries no name (Qt sends the object): the reader reads the name it has then."""
+    """The events a reader follows, as (type, role, name, description, data, shown): data is the
+    inserted or removed text, or for a focus change whether the object gained the focus; shown is
+    the text of a text box that gained it. A name change carries no name (Qt sends the object):
+    the reader reads the name it has then."""
 
-    KINDS = ("object:text-changed:insert", "object:property-change:accessible-name", "object:state-changed:focused")
+    KINDS = ("object:text-changed:insert", "object:text-changed:delete", "object:property-change:accessible-name",
+             "object:property-change:accessible-description", "object:state-changed:focused")
 
     def __init__(self):
         self.seen = []
@@ -227,8 +229,12 @@ class Events:
                     # Qt's text boxes send a paragraph break as U+2029, one character as "\n" is
                     # in the text the reader then reads.
                     data = data.replace("\u2029", "\n")
-            self.seen.append((event.type, source.get_role_name(), source.get_name() or "",
-                              source.get_description() or "", data))
+            role = source.get_role_name()
+            # What a reader reads of a text box that takes the focus: its text.
+            shown = None
+            if role == "text" and event.type == "object:state-changed:focused" and data:
+                shown = Atspi.Text.get_text(source, 0, Atspi.Text.get_character_count(source))
+            self.seen.append((event.type, role, source.get_name() or "", source.get_description() or "", data, shown))
         except Exception:  # the source may be gone already
             pass
 
@@ -482,19 +488,19 @@ class Run:
                  f"status panel {meaning!r}: text-changed event")
 
     def last_answer(self, button, total):
-        """The last answer: the number panel stays, the score panel reads the total."""
+        """The last answer: the number panel stays, the score panel reads the total, and the
+        focus moves once, straight to the result, which a reader reads at once."""
         self.reader.events.clear()
         self.reader.press(self.window, "push button", button)
         self.panels[2] = f"Очки: {total}"
         wait_panels(self.reader, self.window, self.panels)
         self.told_panel(2)
-        # The answer buttons are off now: the focus moves once, straight to the next button.
-        exit_button = ("push button", "Выход из теста")
-        wait_for(lambda: exit_button in self.reader.events.focus_gains(), "the focus on 'Выход из теста'")
+        result = ("text", "Результат")
+        wait_for(lambda: result in self.reader.events.focus_gains(), "the focus on the result")
         pump(0.05)
-        expect(self.reader.events.focus_gains(), [exit_button], "focus moves after the last answer")
-        if not self.reader.find(self.window, *exit_button).focused:
-            raise Failed("'Выход из теста' does not hold the focus")
+        expect(self.reader.events.focus_gains(), [result], "focus moves after the last answer")
+        if not self.reader.find(self.window, *result).focused:
+            raise Failed("the result does not hold the focus")
 
 
 def open_test(reader, main, button, caption):
@@ -553,10 +559,10 @@ def test_love_run(reader):
     expect(score, 37, "the love run's total")
     closing = "Поздравляю, Вы прошли тест \"Любишь или любит?\"."
     wait_for(lambda: run.question() == closing, "the closing line")
-    run.told("Утверждение", closing, "the closing line")
-    key = wait_for(lambda: (t := reader.find(window, "text", "Пояснение").text).startswith("Максимальная оценка") and t,
-                   "the key in the second box")
-    run.told("Пояснение", key, "the key")
+    run.told("Тест пройден", closing, "the closing line")
+    key = wait_for(lambda: (t := reader.find(window, "text", "Результат").text).startswith("Максимальная оценка") and t,
+                   "the key in the second box, read as the result")
+    run.told("Результат", key, "the key")
     for b in LOVE_BUTTONS:
         if reader.find(window, "push button", b).enabled:
             raise Failed(f"{b!r} still enabled after the end")
@@ -617,14 +623,162 @@ def test_sex_run(reader):
     expect(score, 85, "the sex run's total")
     closing = "Поздравляю, Вы прошли тест \"Ты и секс\""
     wait_for(lambda: run.question() == closing, "the closing line")
-    result = wait_for(lambda: (r := reader.find(window, "text", "Результат теста")).showing and r.text, "the result")
+    result = wait_for(lambda: (r := reader.find(window, "text", "Результат")).showing and r.text, "the result")
     if not result.startswith(" Секс правит твоей жизнью"):
         raise Failed(f"the result for 85 reads {result[:60]!r}…")
-    run.told("Результат теста", result, "the result")
-    run.told("Вопрос", closing, "the closing line")
+    run.told("Результат", result, "the result")
+    run.told("Тест пройден", closing, "the closing line")
     check_readable(window)
     reader.press(window, "push button", "Выход из теста")
     reader.gone(SEX_CAPTION)
+
+
+# --- By the keyboard alone -----------------------------------------------------------------
+
+def short(text, limit=72):
+    text = " ".join((text or "").split("\n"))
+    return text if len(text) <= limit else text[:limit - 1] + "…"
+
+
+class Transcript:
+    """What a reader says after each key, step by step, printed with the run: the focus it
+    follows, with the name, description and text it reads there, and the changes it is told."""
+
+    def __init__(self, reader, title):
+        self.reader, self.lines = reader, [title]
+
+    def heard(self, key):
+        self.lines.append(f"[{key}]")
+        for kind, role, name, description, data, shown in self.reader.events.seen:
+            if kind == "object:state-changed:focused":
+                if data:
+                    line = f"focus: {role} «{name}»" + (f" — {short(description)}" if description else "")
+                    self.lines.append(line + (f" = «{short(shown)}»" if shown is not None else ""))
+            elif kind == "object:text-changed:insert":
+                self.lines.append(f"  inserted into {role} «{name or description}»: «{short(data)}»")
+            elif kind == "object:text-changed:delete":
+                self.lines.append(f"  removed from {role} «{name or description}»: «{short(data)}»")
+            elif kind == "object:property-change:accessible-name":
+                self.lines.append(f"  name of {role}: «{short(name)}»")
+            elif kind == "object:property-change:accessible-description":
+                self.lines.append(f"  description of {role} «{name}»: «{short(description)}»")
+
+    def print(self):
+        print("\n".join("    " + line for line in self.lines))
+
+
+def press_key(reader, log, key, until, what):
+    """A key as the keyboard sends it, to whatever has the focus on the screen."""
+    reader.events.clear()
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+    try:
+        wait_for(until, f"{what} after {key}")
+        pump(0.15)
+    finally:
+        log.heard(key)
+
+
+def focused(reader, window, role, name):
+    node = reader.find(window, role, name)
+    return node.focused and node
+
+
+def tab_to(reader, log, window, name):
+    for _ in range(8):
+        if focused(reader, window, "push button", name):
+            return
+        press_key(reader, log, "Tab", lambda: reader.events.focus_gains(), "a focus move")
+    raise Failed(f"Tab never reaches {name!r}")
+
+
+def answer_reads_its_option(reader, window, letter):
+    """The focused answer button is described by its option's text, as the row shows it now."""
+    button = reader.find(window, "push button", f"Вариант {letter}")
+    row = reader.find(window, "text", f"Текст варианта {letter}")
+    if not row.text:
+        raise Failed(f"option {letter} shows no text")
+    expect(button.description, row.text, f"the description of 'Вариант {letter}'")
+
+
+def test_sex_by_keyboard(reader):
+    """One whole run of "Ты и секс" by the keyboard: opened with Space, answered with Space on
+    what has the focus, Tab to "Вариант Г" at question 3, whose third pick brings question 4 with
+    three options; the result is read where the focus lands, a further Space keeps it, and the
+    main window gets its focus back on the button that opened the test."""
+    log = Transcript(reader, "What a reader hears in one run of \"Ты и секс\" by the keyboard:")
+    try:
+        main = reader.window(TITLE)
+        tab_to(reader, log, main, "Второй тест")
+        press_key(reader, log, "space", lambda: focused(reader, reader.window(SEX_CAPTION), "push button", "Вариант А"),
+                  "the test open, the focus on its first answer")
+        window = reader.window(SEX_CAPTION)
+        run = Run(reader, SEX_CAPTION, 20, "Вы отвечаете на вопрос № ", "Вопрос")
+        answer_reads_its_option(reader, window, "А")
+
+        def on(number):
+            return lambda: reader.panels(window)[1].text == run.prefix + str(number)
+        for number in (2, 3):
+            press_key(reader, log, "space", on(number), f"question {number}")
+            answer_reads_its_option(reader, window, "А")
+        for letter in "БВГ":
+            press_key(reader, log, "Tab", lambda: focused(reader, window, "push button", f"Вариант {letter}"),
+                      f"the focus on 'Вариант {letter}'")
+            answer_reads_its_option(reader, window, letter)
+        question3 = run.question()
+        for _ in range(2):
+            press_key(reader, log, "space", lambda: reader.panels(window)[2].text.startswith("Очки"), "a pick")
+            expect(run.question(), question3, "question 3 between its picks")
+        # The third pick brings question 4, whose three options turn "Вариант Г" off: the focus
+        # goes to the nearest answer, not on to "Выход из теста".
+        press_key(reader, log, "space", on(4), "question 4")
+        wait_for(lambda: focused(reader, window, "push button", "Вариант В"), "the focus on 'Вариант В'")
+        expect(reader.events.focus_gains(), [("push button", "Вариант В")], "the focus moves at question 4")
+        answer_reads_its_option(reader, window, "В")
+        for number in range(5, 21):
+            press_key(reader, log, "space", on(number), f"question {number}")
+        press_key(reader, log, "space", lambda: focused(reader, window, "text", "Результат"), "the focus on the result")
+        result = reader.find(window, "text", "Результат")
+        if not result.text.startswith(" Секс правит твоей жизнью"):
+            raise Failed(f"the result for 91 reads {short(result.text)!r}")
+        expect(reader.events.focus_gains(), [("text", "Результат")], "the focus moves after the last answer")
+        expect(reader.panels(window)[2].text, "Очки: 91", "the total")
+        # One Space too many: nothing happens, the result stays on screen.
+        reader.events.clear()
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "space"], check=True)
+        pump(0.5)
+        log.heard("space")
+        reader.window(SEX_CAPTION)
+        expect(reader.events.focus_gains(), [], "the focus after a Space on the result")
+        expect(reader.find(window, "text", "Результат").text, result.text, "the result after a Space on it")
+        press_key(reader, log, "Tab", lambda: focused(reader, window, "push button", "Выход из теста"),
+                  "the focus on 'Выход из теста'")
+        press_key(reader, log, "space", lambda: focused(reader, reader.window(TITLE), "push button", "Второй тест"),
+                  "the main window back, the focus on 'Второй тест'")
+    finally:
+        log.print()
+
+
+def test_love_by_space(reader):
+    """"Любишь или любит?" opened and answered with Space alone: the result is read at the end,
+    and the Space after it leaves the window open."""
+    main = reader.window(TITLE)
+    log = Transcript(reader, "")
+    tab_to(reader, log, main, "Первый тест")
+    press_key(reader, log, "space", lambda: focused(reader, reader.window(LOVE_CAPTION), "push button", "Да, это так"),
+              "the test open")
+    window = reader.window(LOVE_CAPTION)
+    for number in range(2, 15):
+        press_key(reader, log, "space", lambda: reader.panels(window)[1].text == f"Вы отвечаете на вопрос № {number}",
+                  f"statement {number}")
+    press_key(reader, log, "space", lambda: focused(reader, window, "text", "Результат"), "the focus on the result")
+    if not reader.find(window, "text", "Результат").text.startswith("Максимальная оценка"):
+        raise Failed("the result box shows no key")
+    expect(reader.panels(window)[2].text, "Очки: 56", "the total")
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "space"], check=True)
+    pump(0.5)
+    reader.window(LOVE_CAPTION)
+    reader.press(window, "push button", "Выход из теста")
+    reader.gone(LOVE_CAPTION)
 
 
 DRIVE_CAPTION = "Психологический тест \"Насколько сильно ваше сексуальное влечение?\""
@@ -655,7 +809,7 @@ def test_drive_run(reader):
     expect(score, 11, "the drive run's total")
     result = wait_for(lambda: (q := run.question()).startswith(" У вас сильное сексуальное влечение") and q,
                       "the result for 11 in the question box")
-    run.told("Вопрос", result, "the result")
+    run.told("Результат", result, "the result")
     for b in ("Да", "Нет"):
         if reader.find(window, "push button", b).enabled:
             raise Failed(f"{b!r} still enabled after the end")
@@ -937,8 +1091,8 @@ def inner(argv):
         if dump:
             dump_trees(reader)
             return 0
-        for test in (test_main_window, test_about_box, test_love_run, test_sex_run, test_help_viewer,
-                     test_drive_run, test_boundary_calls):
+        for test in (test_main_window, test_about_box, test_love_run, test_sex_run, test_sex_by_keyboard,
+                     test_love_by_space, test_help_viewer, test_drive_run, test_boundary_calls):
             t0 = time.monotonic()
             try:
                 test(reader)

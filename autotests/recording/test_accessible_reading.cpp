@@ -68,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   AccessibleRole::Text, "Текст варианта Г", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A control another one describes reads that one's text beside its own, whatever the table says.
+TEST(DescribedReading, readsTheDescribingTextBesideTheCaptionAndTheTablesNameNow) {
+    const ControlSpec answer = row(Kind::Button, "Подсказка");
+    EXPECT_EQ(controlReading(answer, "Вариант А", "", "Да, обязательно").description, "Да, обязательно");
+    EXPECT_EQ(controlReading(answer, "Вариант А", "", "Да, обязательно").name, "Вариант А");
+    // An option row left empty describes nothing: the tooltip does not come back in its place.
+    EXPECT_EQ(controlReading(answer, "Вариант Г", "", "").description, "");
+    const Reading box = controlReading(row(Kind::Memo, "", "Вопрос"), "Итог", "Результат", std::nullopt);
+    EXPECT_EQ(box.name, "Результат");
+    EXPECT_EQ(box.value, "Итог");
+}
+
 TEST(PanelReading, readsThePanelsTextWithItsOwnMeaningBeside) {
     const ControlSpec bar = row(Kind::StatusBar, "", "Всего вопросов|Номер вопроса|Очки");
     const Reading score = panelReading(bar, 2, "Очки: 7");

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "program_fixture.h"
+#include "shared/focus_rows.h"
 
 using platform::Key;
 using platform::KeyEvent;
@@ -85,11 +86,11 @@ protected:
     }
 };
 
-TEST_F(FinishedTest, lastAnswerHandsTheFocusToTheNextEnabledButton) {
+TEST_F(FinishedTest, lastAnswerHandsTheFocusToTheResultWhereF1StillWorks) {
     finishWithEnter();
-    EXPECT_EQ(rec.focused("Form4"), "Button3");
-    EXPECT_TRUE(rec.pressTab("Form4"));
-    EXPECT_EQ(rec.focused("Form4"), "Button5");
+    EXPECT_EQ(rec.focused("Form4"), "Memo1");
+    EXPECT_FALSE(rec.pressEnter("Form4"));
+    EXPECT_TRUE(rec.isShown("Form4"));
     rec.clearLog();
     rec.pressF1("Form4");
     EXPECT_EQ(rec.log().back(), "help.present");
@@ -117,13 +118,6 @@ TEST_P(LastAnswerFocus, movesOnceStraightPastTheDisabledAnswers) {
 INSTANTIATE_TEST_SUITE_P(EveryTest, LastAnswerFocus, ::testing::ValuesIn(programWindows().questionnaires),
                          [](const auto& info) { return info.param.form; });
 
-TEST_F(FinishedTest, spaceAfterTheLastAnswerPressesTheFocusedButtonNotAnAnswer) {
-    finishWithEnter();
-    EXPECT_TRUE(rec.pressKey("Form4", KeyEvent::of(Key::Space)));
-    EXPECT_FALSE(rec.isShown("Form4"));
-    EXPECT_TRUE(rec.isShown("Form1"));
-}
-
 TEST_F(FinishedTest, reopeningPutsTheFocusOnTheFirstAnswerButton) {
     finishWithEnter();
     ASSERT_TRUE(rec.click("Form4", "Button3"));
@@ -133,11 +127,51 @@ TEST_F(FinishedTest, reopeningPutsTheFocusOnTheFirstAnswerButton) {
 
 TEST_F(FinishedTest, restartPutsTheFocusOnTheFirstAnswerButton) {
     finishWithEnter();
-    ASSERT_TRUE(rec.pressTab("Form4"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(rec.pressTab("Form4"));
     ASSERT_EQ(rec.focused("Form4"), "Button5");
     ASSERT_TRUE(rec.pressEnter("Form4"));
     EXPECT_TRUE(enabled("Form4", "Button1"));
     EXPECT_EQ(rec.focused("Form4"), "Button1");
+}
+
+// Each key goes to the window that takes the input, as the keyboard's do.
+class FocusRules : public ProgramTest, public ::testing::WithParamInterface<focus_rows::FocusRow> {
+protected:
+    void press(const std::string& key) {
+        const platform::Form* modal = program->application().modalForm();
+        const std::string form = modal ? modal->name() : "Form1";
+        if (key == "Tab" || key == "Shift+Tab") ASSERT_TRUE(rec.pressTab(form, key == "Shift+Tab"));
+        else if (key == "Space") rec.pressKey(form, KeyEvent::of(Key::Space));
+        else if (key == "Enter") rec.pressEnter(form);
+        else ASSERT_TRUE(rec.pressKey(form, key)) << key;
+    }
+};
+
+TEST_P(FocusRules, leaveTheFocusWhereTheNextKeyIsMeant) {
+    const focus_rows::FocusRow& row = GetParam();
+    if (row.menu) {
+        ASSERT_TRUE(rec.chooseMenu("Form1", row.menu));
+    }
+    for (const std::string& key : focus_rows::keysOf(row.keys)) press(key);
+    ASSERT_TRUE(rec.isShown(row.window));
+    EXPECT_EQ(rec.focused(row.window), row.focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FocusRules, ::testing::ValuesIn(focus_rows::Rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen reader reads each move: from "Вариант Г" the focus goes straight to "Вариант В", not
+// through the answers turned off one by one.
+TEST_F(ProgramTest, thirdPickOnTheFourthAnswerMovesTheFocusOnce) {
+    ASSERT_TRUE(rec.click("Form1", "Button2"));
+    clickTimes("Form3", "Button1", 2);
+    clickTimes("Form3", "Button6", 2);
+    rec.clearLog();
+    ASSERT_TRUE(rec.pressKey("Form3", KeyEvent::of(Key::Space)));
+    std::vector<std::string> moves;
+    std::copy_if(rec.log().begin(), rec.log().end(), std::back_inserter(moves),
+                 [](const std::string& entry) { return entry.ends_with(".focus"); });
+    EXPECT_EQ(moves, std::vector<std::string>{"Form3.Button3.focus"});
 }
 
 struct BlockedAct {

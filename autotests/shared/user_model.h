@@ -159,6 +159,7 @@ struct QuizInfo {
     const char* menuItem;  // and its menu item
     int helpContext;
     const char* prefix;  // of panel 1
+    const char* resultBox;  // where the focus goes after the last answer
 };
 
 inline const QuizInfo& info(Quiz q) {
@@ -171,11 +172,12 @@ inline const QuizInfo& info(Quiz q) {
         struct Known {
             int questions, presses, helpContext;
             const char* prefix;
+            const char* resultBox;
         };
         // Question 3 of "Ты и секс" takes three picks.
-        const std::array<Known, AllQuizzes.size()> known{{{14, 14, 301, "Вы отвечаете на вопрос № "},
-                                                          {20, 22, 302, "Вы отвечаете на вопрос № "},
-                                                          {23, 23, 303, "Вы отвечаете на вопрос №  "}}};
+        const std::array<Known, AllQuizzes.size()> known{{{14, 14, 301, "Вы отвечаете на вопрос № ", "Memo2"},
+                                                          {20, 22, 302, "Вы отвечаете на вопрос № ", "Result"},
+                                                          {23, 23, 303, "Вы отвечаете на вопрос №  ", "Memo1"}}};
         std::array<QuizInfo, AllQuizzes.size()> out{};
         for (size_t i = 0; i < out.size(); ++i) {
             const QuizNames& n = names.quizzes[i];
@@ -184,7 +186,8 @@ inline const QuizInfo& info(Quiz q) {
             for (const std::string& k : n.keys) keys.push_back(k.c_str());
             out[i] = {n.form.c_str(),      known[i].questions,   known[i].presses,       std::move(answers),
                       std::move(keys),     n.restart.c_str(),    n.exitTest.c_str(),     n.exitProgram.c_str(),
-                      n.opener.c_str(),    n.menuItem.c_str(),   known[i].helpContext,   known[i].prefix};
+                      n.opener.c_str(),    n.menuItem.c_str(),   known[i].helpContext,   known[i].prefix,
+                      known[i].resultBox};
         }
         return out;
     }();
@@ -382,10 +385,12 @@ public:
     }
 
     // The button or link a key presses: the focused one for Enter and Space, else the window's
-    // default or cancel button (the About box's "ОК"), or the answer of a digit.
+    // default or cancel button (the About box's "ОК"), or the answer of a digit. A result box with
+    // the focus presses nothing.
     std::optional<std::string> keyTarget(const Action& a) const {
         const std::string form = a.form, focus = focused(form);
-        const bool onPressable = !focus.empty();
+        const auto chain = tabChain(form);
+        const bool onPressable = std::find(chain.begin(), chain.end(), focus) != chain.end();
         switch (a.act) {
             case Act::Enter:
                 if (onPressable) return focus;
@@ -539,6 +544,7 @@ private:
             else if (a.act == Act::CloseBox || c == qi.exitTest) {
                 open.reset();
                 show("Form1");
+                focus["Form1"] = qi.opener;
             } else if (c == qi.exitProgram) terminate();
             else if (c == qi.restart) {
                 restart(*q);
@@ -576,21 +582,22 @@ private:
         else next = (static_cast<size_t>(at - usable.begin()) + (forward ? 1 : usable.size() - 1)) % usable.size();
         focus[form] = usable[next];
     }
-    // A disabled control hands the focus on to the next enabled one of the chain.
-    void handOnFocus(const std::string& form) {
-        const std::string current = focused(form);
-        if (current.empty() || enabled(form, current)) return;
-        const std::vector<std::string> chain = tabChain(form);
-        const auto at = std::find(chain.begin(), chain.end(), current);
-        const size_t start = at == chain.end() ? 0 : static_cast<size_t>(at - chain.begin()) + 1;
-        for (size_t i = 0; i < chain.size(); ++i) {
-            const std::string& c = chain[(start + i) % chain.size()];
-            if (enabled(form, c)) {
-                focus[form] = c;
-                return;
-            }
-        }
-        focus[form] = "";
+    // A disabled answer hands the focus on to the nearest answer still on, the earlier of two as
+    // near, and after the last answer to the result box.
+    void handOnFocus(Quiz q) {
+        const QuizInfo& qi = info(q);
+        const std::string form = qi.form, current = focused(form);
+        const auto& keys = qi.answerKeys;
+        const auto at = std::find(keys.begin(), keys.end(), current);
+        if (at == keys.end() || enabled(form, current)) return;
+        const auto index = static_cast<int>(at - keys.begin()), count = static_cast<int>(keys.size());
+        for (int distance = 1; distance < count; ++distance)
+            for (int i : {index - distance, index + distance})
+                if (i >= 0 && i < count && enabled(form, keys[static_cast<size_t>(i)])) {
+                    focus[form] = keys[static_cast<size_t>(i)];
+                    return;
+                }
+        focus[form] = qi.resultBox;
     }
 
 public:
@@ -683,7 +690,7 @@ private:
         s.running = s.pressed < info(q).presses;
         // Panel 2 shows the points before the answer just given, and the total at the end.
         s.panel2 = "Очки: " + std::to_string(s.running ? before : s.score);
-        handOnFocus(info(q).form);
+        handOnFocus(q);
     }
 
     static std::string str(bool b) { return b ? "true" : "false"; }

@@ -166,7 +166,10 @@ public:
             const Read r = read(object.get());
             if (printing()) std::cout << "  " << c.name << ": " << describe(r) << "\n";
             EXPECT_EQ(r.role, expectedRole(c.kind)) << roleText(r.role);
-            const std::string beside = c.accessibleName.empty() ? c.hint : c.accessibleName;
+            // An answer reads its option's text beside it; the rest their table's name or tooltip.
+            const std::string beside = !c.describedBy.empty()   ? text(child(window, c.describedBy))
+                                       : c.accessibleName.empty() ? c.hint
+                                                                  : c.accessibleName;
             switch (c.kind) {
                 case Kind::Memo:
                 case Kind::OptionRow:
@@ -232,6 +235,10 @@ TEST_F(Reader, sexTestReadsQuestionOptionsPanelsAndResult) {
     const Read button = readControl("Form3", "Button1");
     EXPECT_EQ(button.role, ROLE_SYSTEM_PUSHBUTTON);
     EXPECT_EQ(button.name, "Вариант А");
+    // Each answer reads its option beside its letter, at every question anew.
+    EXPECT_EQ(button.description, sex_quiz::Questions[0].options[0].text);
+    EXPECT_EQ(readControl("Form3", "Button3").description, sex_quiz::Questions[0].options[2].text);
+    EXPECT_EQ(readControl("Form3", "Button6").description, "");
     EXPECT_EQ(readControl("Form3", "RxSpeedButton1").name, "Справка");
     const Read counter = readPanel("Form3", 1);
     EXPECT_EQ(counter.name, "Вы отвечаете на вопрос № 1");
@@ -244,10 +251,13 @@ TEST_F(Reader, sexTestReadsQuestionOptionsPanelsAndResult) {
     EXPECT_EQ(readPanel("Form3", 2).name, "Очки: 0");
     EXPECT_EQ(readPanel("Form3", 2).description, "Очки");
     EXPECT_EQ(readControl("Form3", "Memo1").value, sex_quiz::Questions[1].text);
+    EXPECT_EQ(readControl("Form3", "Button1").description, sex_quiz::Questions[1].options[0].text);
+    EXPECT_EQ(readControl("Form3", "Button3").description, sex_quiz::Questions[1].options[2].text);
 
     for (int i = 1; i < 22; ++i) click("Form3", "Button1");
     const Read result = readControl("Form3", "Result");
-    EXPECT_EQ(result.name, "Результат теста");
+    EXPECT_EQ(result.name, "Результат");
+    EXPECT_TRUE(result.state & STATE_SYSTEM_FOCUSED) << "the result has the focus after the last answer";
     EXPECT_EQ(result.value, text(control("Form3", "Result")));
     EXPECT_FALSE(result.value.empty());
     EXPECT_EQ(readPanel("Form3", 2).name, panel("Form3", 2));

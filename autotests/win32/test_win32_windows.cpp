@@ -40,6 +40,7 @@
 #include "questionnaires/love/love_content.h"
 #include "questionnaires/sex/sex_content.h"
 #include "settings/settings.h"
+#include "shared/focus_rows.h"
 #include "shared/help_key_rows.h"
 #include "win32_harness.h"
 
@@ -1079,7 +1080,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       t.click("Form1", "Button3");
                                       for (int i = 0; i < 22; ++i) t.pressKey(VK_RETURN);
                                   },
-                                  VK_RETURN, "Form4", "Button3"},
+                                  VK_RETURN, "Form4", "Memo1"},
                       HandedFocus{"RestartFromTheKeyboard",
                                   [](WindowsTest& t) {
                                       t.click("Form1", "Button3");
@@ -1098,11 +1099,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   VK_ESCAPE, "Form1", "Button1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The answer buttons go grey under the focus: it moves on along the tab order, and the
-// keyboard still works.
-TEST_F(WindowsTest, lastAnswerHandsTheFocusOnAndTheKeysStillWork) {
+// The answer buttons go grey under the focus: it moves to the result, where Enter presses
+// nothing, and the keyboard still works from there.
+TEST_F(WindowsTest, lastAnswerHandsTheFocusToTheResultAndTheKeysStillWork) {
     finishDriveTest();
-    EXPECT_EQ(focused(), "Button3");  // "Выход из теста", after the grey "Да" and "Нет"
+    EXPECT_EQ(focused(), "Memo1");
+    pressKey(VK_RETURN);
+    EXPECT_TRUE(visible(form("Form4")));
+    pressKey(VK_TAB);
+    EXPECT_EQ(focused(), "Button3");  // "Выход из теста"
     pressKey(VK_TAB);
     EXPECT_EQ(focused(), "Button5");  // "Пройти заново"
     pressKey(VK_SPACE);
@@ -1113,6 +1118,29 @@ TEST_F(WindowsTest, lastAnswerHandsTheFocusOnAndTheKeysStillWork) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(visible(help));
 }
+
+// The shared rows of where the focus goes, by key messages to whatever window has the focus.
+class FocusRules : public WindowsTest, public ::testing::WithParamInterface<focus_rows::FocusRow> {};
+
+TEST_P(FocusRules, leaveTheFocusWhereTheNextKeyIsMeant) {
+    const focus_rows::FocusRow& row = GetParam();
+    if (row.menu) {
+        const std::string item = row.menu;
+        chooseMenu(0, item == "N11" ? 0 : item == "N21" ? 1 : 2);
+    }
+    for (const std::string& key : focus_rows::keysOf(row.keys)) {
+        if (key == "Tab") pressKey(VK_TAB);
+        else if (key == "Shift+Tab") pressKey(VK_TAB, VK_SHIFT);
+        else if (key == "Space") pressKey(VK_SPACE);
+        else if (key == "Enter") pressKey(VK_RETURN);
+        else pressKey(static_cast<UINT>('0' + std::stoi(key)));
+    }
+    ASSERT_TRUE(visible(form(row.window)));
+    EXPECT_EQ(GetFocus(), control(row.window, row.focus)) << "focus: " << focused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FocusRules, ::testing::ValuesIn(focus_rows::Rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsTest, aboutBoxIsModalOverTheVisibleMainWindow) {
     chooseMenu(1, 4);

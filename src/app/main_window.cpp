@@ -103,7 +103,8 @@ void TForm1::openQuestionnaire(size_t index) {
     // The main window hides only for a test that will show: else no window would be left.
     if (!test || !app().canShowModal(*test)) return;
     hide();
-    test->showModal();
+    // From the menu too the focus comes back to the button that stands for the test.
+    test->showModal(&control(questionnaires::catalogue()[index].button));
 }
 
 void TForm1::N3Click() { close(); }

@@ -6,16 +6,17 @@ namespace platform {
 
 namespace {
 
-// The table's name where there is one, else the tooltip: what is said beside the text.
-std::string besideText(const ControlSpec& c) { return c.accessibleName.empty() ? c.hint : c.accessibleName; }
-
-// What the control shows is its name; the table's name or the tooltip stands beside it.
-Reading namedByText(AccessibleRole role, const ControlSpec& c, std::string_view shown) {
-    Reading r{.role = role, .name = std::string(shown), .description = besideText(c)};
+// What the control shows is its name; beside it stands the text of the control that describes
+// it, else the table's name, else the tooltip.
+Reading namedByText(AccessibleRole role, const ControlSpec& c, std::string_view shown, std::string_view name,
+                    std::optional<std::string_view> describing) {
+    Reading r{.role = role,
+              .name = std::string(shown),
+              .description = std::string(describing ? *describing : name.empty() ? std::string_view(c.hint) : name)};
     // A picture button shows no text: the table names it.
     if (r.name.empty()) {
-        r.name = c.accessibleName;
-        r.description = c.accessibleName.empty() ? std::string() : c.hint;
+        r.name = name;
+        r.description = name.empty() ? std::string() : c.hint;
     }
     if (r.description == r.name) r.description.clear();
     return r;
@@ -29,32 +30,38 @@ Reading formReading(const FormSpec& form, std::string_view caption) {
 }
 
 Reading controlReading(const ControlSpec& c, std::string_view shown) {
+    return controlReading(c, shown, c.accessibleName, std::nullopt);
+}
+
+Reading controlReading(const ControlSpec& c, std::string_view shown, std::string_view name,
+                       std::optional<std::string_view> describing) {
     switch (c.kind) {
-        case Kind::Label: return namedByText(AccessibleRole::Label, c, shown);
+        case Kind::Label: return namedByText(AccessibleRole::Label, c, shown, name, describing);
         case Kind::LinkLabel: {
-            Reading r = namedByText(AccessibleRole::Link, c, shown);
+            Reading r = namedByText(AccessibleRole::Link, c, shown, name, describing);
             r.action = "Перейти";
             return r;
         }
         case Kind::Button:
         case Kind::SpeedButton: {
-            Reading r = namedByText(AccessibleRole::PushButton, c, shown);
+            Reading r = namedByText(AccessibleRole::PushButton, c, shown, name, describing);
             r.action = "Нажать";
             return r;
         }
         case Kind::Memo:
         case Kind::OptionRow:
             return {.role = AccessibleRole::Text,
-                    .name = c.accessibleName,
+                    .name = std::string(name),
                     .description = c.hint,
                     .value = std::string(shown),
                     .hasValue = true,
                     .readOnly = true};
         case Kind::StatusBar: return {.role = AccessibleRole::StatusBar};
         case Kind::Picture:
-        case Kind::AnimatedPicture: return {.role = AccessibleRole::Picture, .name = besideText(c)};
+        case Kind::AnimatedPicture:
+            return {.role = AccessibleRole::Picture, .name = std::string(name.empty() ? std::string_view(c.hint) : name)};
         case Kind::Panel:
-        case Kind::Bevel: return {.role = AccessibleRole::Grouping, .name = c.accessibleName};
+        case Kind::Bevel: return {.role = AccessibleRole::Grouping, .name = std::string(name)};
     }
     return {};
 }

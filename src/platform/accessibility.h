@@ -42,6 +42,10 @@ struct Reading {
 Reading formReading(const FormSpec& form, std::string_view caption);
 // A control showing the text given (a status bar: none; its panels read on their own).
 Reading controlReading(const ControlSpec& control, std::string_view shown);
+// The same as the control stands now: the table's name as it is now (a text box named anew for
+// what it shows), and, for a control another one describes, that one's text as its description.
+Reading controlReading(const ControlSpec& control, std::string_view shown, std::string_view name,
+                       std::optional<std::string_view> describing);
 // A status bar's panel, counted from 0, showing the text given: the table's name for that
 // panel ("Очки") is its description.
 Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown);

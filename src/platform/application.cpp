@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform {
 
 Application::Application(Backend& backend) : backend_(backend) {}
@@ -36,9 +39,10 @@ void Application::terminate() {
 
 bool Application::canShowModal(const Form& form) const { return !terminated_ && !modal_ && !form.isVisible(); }
 
-void Application::showModal(Form& form) {
+void Application::showModal(Form& form, Control* opener) {
     if (!canShowModal(form)) return;
     modal_ = &form;
+    opener_ = opener && &opener->form() != &form ? opener : nullptr;
     for (auto& other : forms_)
         if (other.get() != &form) other->backend().setBlocked(true);
     form.backend().setOwner(ownerOf(form));
@@ -58,6 +62,25 @@ void Application::formHidden(Form& form) {
         if (other.get() == &form) continue;
         other->backend().setBlocked(false);
         other->takesInputSince_ = now;
+    }
+    // The opener's window has it as it shows again, or at once where it stayed on screen.
+    if (Control* opener = std::exchange(opener_, nullptr)) {
+        Form& home = opener->form();
+        if (!home.isVisible()) home.focusOnShow_ = opener;
+        else if (opener->isUsable()) opener->setFocus();
+    }
+}
+
+void Application::focusToSettle(Form& form) {
+    if (std::find(unsettled_.begin(), unsettled_.end(), &form) == unsettled_.end()) unsettled_.push_back(&form);
+}
+
+void Application::endAct() {
+    // A window that settles its focus may set off more: each takes its turn, once.
+    while (!unsettled_.empty()) {
+        Form* form = unsettled_.front();
+        unsettled_.erase(unsettled_.begin());
+        form->settleFocus();
     }
 }
 

@@ -53,10 +53,28 @@ public:
 
     // Nothing else is modal, the form is hidden, and the program still runs.
     bool canShowModal(const Form& form) const;
-    void showModal(Form& form);
+    // opener: a control of another window that has the focus again once this one closes.
+    void showModal(Form& form, Control* opener = nullptr);
     Form* modalForm() const { return modal_; }
     // The window a modal one belongs to: the main window while it is shown beneath it.
     Form* ownerOf(const Form& modal) const;
+
+    // One act of the user (a click, a key, the close box, a reader's press) with all it sets
+    // off, acts within it included. The focus a control gives up meanwhile finds its place once
+    // the act is over, among the controls as they are then, so that it moves once.
+    class Act {
+    public:
+        explicit Act(Application& app) : app_(app) { ++app_.actDepth_; }
+        ~Act() {
+            if (--app_.actDepth_ == 0) app_.endAct();
+        }
+        Act(const Act&) = delete;
+        Act& operator=(const Act&) = delete;
+
+    private:
+        Application& app_;
+    };
+    bool inAct() const { return actDepth_ > 0; }
 
     void showHelpContents();
     void showHelpTopic(int context);
@@ -66,6 +84,8 @@ private:
     friend class Form;
     void adopt(std::unique_ptr<Form> form);
     void formHidden(Form& form);
+    void focusToSettle(Form& form);
+    void endAct();
 
     Backend& backend_;
     std::string title_;
@@ -74,6 +94,9 @@ private:
     std::vector<std::unique_ptr<Form>> forms_;
     Form* main_ = nullptr;
     Form* modal_ = nullptr;
+    Control* opener_ = nullptr;
+    int actDepth_ = 0;
+    std::vector<Form*> unsettled_;
     bool terminated_ = false;
 };
 

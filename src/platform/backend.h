@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -40,6 +41,9 @@ public:
     virtual void setGeometry(Rect rect) = 0;
     // The size the text takes in the control's font, on one line.
     virtual Size measureText(std::string_view text) const = 0;
+    // What a screen reader reads of the control has changed beyond its text (its name or its
+    // description): this is the neutral reading now; the platform shows it and tells readers.
+    virtual void readingChanged(const Reading& reading) = 0;
 };
 
 // A menu item: a control to its form, with no panels, focus, place or text measure of its
@@ -52,6 +56,7 @@ public:
     Rect geometry() const override { return {}; }
     void setGeometry(Rect) override {}
     Size measureText(std::string_view) const override { return {}; }
+    void readingChanged(const Reading&) override {}
 };
 
 class FormBackend {

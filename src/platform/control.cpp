@@ -1,5 +1,7 @@
 #include "platform/control.h"
 
+#include <optional>
+
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/rules.h"
@@ -9,6 +11,20 @@ namespace platform {
 void Control::setText(std::string_view text) {
     backend_.setText(text);
     fitToText();
+    form_.describingTextChanged(*this);
+}
+
+Reading Control::reading() const {
+    std::optional<std::string> describing;
+    if (!spec_.describedBy.empty())
+        if (const Control* by = form_.findControl(spec_.describedBy)) describing = by->text();
+    return controlReading(spec_, text(), accessibleName_, describing);
+}
+
+void Control::setAccessibleName(std::string_view name) {
+    if (name == accessibleName_) return;
+    accessibleName_ = name;
+    backend_.readingChanged(reading());
 }
 
 void Control::fitToText() {
@@ -16,16 +32,19 @@ void Control::fitToText() {
     backend_.setGeometry(fittedLabelRect(backend_.geometry(), backend_.measureText(backend_.text())));
 }
 
+// Within an act the focus moves once the act is over; outside one, before the control goes.
 void Control::setEnabled(bool enabled) {
-    const bool handOn = !enabled && hasFocus();
+    const bool leaving = !enabled && isEnabled() && hasFocus();
+    if (leaving && !form_.app().inAct()) form_.focusPast(*this);
     backend_.setEnabled(enabled);
-    if (handOn) form_.focusAfter(*this);
+    if (leaving && form_.app().inAct()) form_.focusLeaving(*this);
 }
 
 void Control::setVisible(bool visible) {
-    const bool handOn = !visible && holdsFocusWithin();
+    const bool leaving = !visible && isVisible() && holdsFocusWithin();
+    if (leaving && !form_.app().inAct()) form_.focusPast(*this);
     backend_.setVisible(visible);
-    if (handOn) form_.focusAfter(*this);
+    if (leaving && form_.app().inAct()) form_.focusLeaving(*this);
 }
 
 bool Control::holdsFocusWithin() const {
@@ -46,6 +65,7 @@ bool Control::isUsable() const { return form_.acceptsInput() && isEnabled() && i
 bool Control::hasFocus() const { return !isMenuItem() && form_.focusedControl() == this; }
 
 void Control::fire(const std::function<void()>& handler) {
+    const Application::Act act(form_.app());
     if (handler && isUsable()) handler();
 }
 
@@ -53,6 +73,7 @@ void Control::click() { fire(onClick); }
 void Control::mouseMove() { fire(onMouseMove); }
 // Leaving gives back the resting look, so even a blocked or hidden window takes it.
 void Control::mouseLeave() {
+    const Application::Act act(form_.app());
     if (onMouseLeave && !form_.app().isTerminated()) onMouseLeave();
 }
 

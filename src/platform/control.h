@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/layout.h"
 
@@ -32,8 +33,8 @@ public:
     void clear() { setText({}); }
     void setColor(Color color) { backend_.setColor(color); }
     Color color() const { return backend_.color(); }
-    // Disabling or hiding the control that holds the focus hands it on along the tab chain,
-    // so that the keyboard keeps working.
+    // Disabling or hiding the control that holds the focus hands it on (Form::focusPast), so
+    // that the keyboard keeps working.
     void setEnabled(bool enabled);
     bool isEnabled() const { return backend_.isEnabled(); }
     void setVisible(bool visible);
@@ -51,6 +52,11 @@ public:
     void setFocus() { backend_.setFocus(); }
     // Sizes a label without word wrap to its text; other controls keep their table size.
     void fitToText();
+
+    // What a screen reader reads of it now.
+    Reading reading() const;
+    // A text box named for what it shows now ("Результат" once it shows the result).
+    void setAccessibleName(std::string_view name);
 
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
@@ -72,6 +78,7 @@ private:
     const ControlSpec& spec_;
     ControlBackend& backend_;
     Role role_;
+    std::string accessibleName_ = spec_.accessibleName;
 };
 
 }  // namespace platform

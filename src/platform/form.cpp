@@ -1,12 +1,27 @@
 #include "platform/form.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/rules.h"
 
 namespace platform {
+
+namespace {
+
+bool canFocus(const Control& c) { return c.isEnabled() && c.isOnScreen(); }
+
+// The control itself, or a panel that holds it.
+bool within(const Control& c, const Control& holder) {
+    for (const Control* at = &c; at; at = at->spec().parent.empty() ? nullptr : at->form().findControl(at->spec().parent))
+        if (at == &holder) return true;
+    return false;
+}
+
+}  // namespace
 
 Form::Form(Application& app, FormSpec spec) : app_(app), owner_(app.mainForm()), spec_(std::move(spec)) {
     backend_ = app_.backend().createForm(*this);
@@ -26,6 +41,8 @@ Form::Form(Application& app, FormSpec spec) : app_(app), owner_(app.mainForm()),
         }
     };
     addMenu(spec_.menu);
+    for (const ControlSpec& c : spec_.controls)
+        if (!c.describedBy.empty()) describes_[c.describedBy].push_back(&control(c.name));
     for (const ControlSpec& c : spec_.controls) control(c.name).fitToText();
 }
 
@@ -79,7 +96,9 @@ void Form::show() {
     if (backend_->isMinimised()) backend_->bringToFront();
     takesInputSince_ = app_.backend().now();
     if (onActivate) onActivate();
-    focusFirst();
+    Control* back = std::exchange(focusOnShow_, nullptr);
+    if (back && back->isEnabled() && back->isOnScreen()) back->setFocus();
+    else focusFirst();
 }
 
 void Form::hide() {
@@ -95,21 +114,24 @@ void Form::close() {
     if (this == app_.mainForm()) app_.terminate();
 }
 
-void Form::showModal() { app_.showModal(*this); }
+void Form::showModal(Control* opener) { app_.showModal(*this, opener); }
 
 void Form::repaintNow() { backend_->repaintNow(); }
 
 void Form::closeRequested() {
+    const Application::Act act(app_);
     if (acceptsInput()) close();
 }
 
 void Form::activated() {
+    const Application::Act act(app_);
     if (!isBlocked() || app_.isTerminated()) return;
     Form* modal = app_.modalForm();
     if (modal->isVisible()) modal->backend().bringToFront();
 }
 
 void Form::helpRequested() {
+    const Application::Act act(app_);
     if (acceptsInput() && spec_.helpContext != 0) app_.showHelpTopic(spec_.helpContext);
 }
 
@@ -127,6 +149,7 @@ bool Form::press(Control* button) {
 
 bool Form::keyPressed(const KeyEvent& key) {
     if (!isFormKey(key)) return false;
+    const Application::Act act(app_);
     if (!acceptsInput()) return true;
     Control* focus = focusedControl();
     const bool onPressable = focus && (focus->kind() == Kind::Button || focus->kind() == Kind::LinkLabel);
@@ -170,11 +193,6 @@ std::vector<Control*> Form::tabChain() const {
     return chain;
 }
 
-namespace {
-
-bool canFocus(const Control& c) { return c.isEnabled() && c.isOnScreen(); }
-
-}  // namespace
 
 void Form::focusFirst() {
     for (Control* c : tabChain())
@@ -194,13 +212,63 @@ void Form::moveFocus(bool forward) {
     chain[next]->setFocus();
 }
 
-void Form::focusAfter(const Control& control) {
+// The nearest button of the group that stays on, the earlier of two as near; then the group's
+// text box.
+Control* Form::groupSuccessor(const Control& leaving) const {
+    std::vector<Control*> buttons;
+    Control* box = nullptr;
+    for (const ControlSpec& c : spec_.controls) {
+        if (c.group != leaving.spec().group) continue;
+        if (c.kind == Kind::Button) buttons.push_back(findControl(c.name));
+        else if (!box) box = findControl(c.name);
+    }
+    auto usable = [&](const Control* c) { return !within(*c, leaving) && canFocus(*c); };
+    const auto at = std::find(buttons.begin(), buttons.end(), &leaving);
+    if (at == buttons.end()) {
+        for (Control* c : buttons)
+            if (usable(c)) return c;
+    } else {
+        const auto index = static_cast<std::ptrdiff_t>(at - buttons.begin());
+        const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+        for (std::ptrdiff_t distance = 1; distance < count; ++distance)
+            for (std::ptrdiff_t i : {index - distance, index + distance})
+                if (i >= 0 && i < count && usable(buttons[static_cast<size_t>(i)])) return buttons[static_cast<size_t>(i)];
+    }
+    return box && usable(box) ? box : nullptr;
+}
+
+void Form::describingTextChanged(const Control& control) {
+    const auto it = describes_.find(control.name());
+    if (it == describes_.end()) return;
+    for (Control* described : it->second) described->backend().readingChanged(described->reading());
+}
+
+void Form::focusLeaving(Control& control) {
+    if (!leaving_) leaving_ = &control;
+    app_.focusToSettle(*this);
+}
+
+// Only where the focus is still on nothing the user can reach: the act may have put it
+// somewhere itself (a restart, an opening).
+void Form::settleFocus() {
+    Control* leaving = std::exchange(leaving_, nullptr);
+    if (!leaving || !isVisible()) return;
+    if (const Control* focus = focusedControl(); focus && canFocus(*focus)) return;
+    focusPast(*leaving);
+}
+
+void Form::focusPast(const Control& leaving) {
+    // A group keeps the focus to itself: what else there is leaves the window or starts again.
+    if (!leaving.spec().group.empty()) {
+        if (Control* next = groupSuccessor(leaving)) return next->setFocus();
+        return backend_->focusWindow();
+    }
     const std::vector<Control*> chain = tabChain();
-    auto at = std::find(chain.begin(), chain.end(), &control);
+    auto at = std::find(chain.begin(), chain.end(), &leaving);
     const size_t start = at == chain.end() ? 0 : static_cast<size_t>(at - chain.begin()) + 1;
     for (size_t i = 0; i < chain.size(); ++i) {
         Control* c = chain[(start + i) % chain.size()];
-        if (c != &control && canFocus(*c)) return c->setFocus();
+        if (!within(*c, leaving) && canFocus(*c)) return c->setFocus();
     }
     backend_->focusWindow();
 }

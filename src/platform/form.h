@@ -40,7 +40,9 @@ public:
     void show();
     void hide();
     void close();
-    void showModal();
+    // opener: the control that stands for this window where it was opened from, which has the
+    // focus again once the window closes.
+    void showModal(Control* opener = nullptr);
     bool isVisible() const;
     bool isModal() const;
     // A modal window above this one takes all the input.
@@ -83,16 +85,27 @@ public:
     Control* focusedControl() const;
     void focusFirst();
     void moveFocus(bool forward);
-    // The next usable control of the tab chain after this one, or the window itself.
-    void focusAfter(const Control& control);
+    // Gives the focus on from a control that holds it and is going (turned off, or hidden with
+    // what it holds): within its group, else to the next control of the tab chain that can take
+    // it, else to the window itself. Decided before the control goes, so that the focus moves
+    // once and never through it.
+    void focusPast(const Control& leaving);
     std::vector<Control*> tabChain() const;
 
     FormBackend& backend() { return *backend_; }
 
 private:
     friend class Application;
+    friend class Control;
+    // The focused control is going within an act: where the focus goes is decided once the act
+    // is over (settleFocus).
+    void focusLeaving(Control& control);
+    void settleFocus();
+    // The control's text is the description of others: their readings have changed.
+    void describingTextChanged(const Control& control);
     bool press(Control* button);
     Control* buttonWith(unsigned flag) const;
+    Control* groupSuccessor(const Control& leaving) const;
 
     Application& app_;
     Form* owner_;
@@ -100,9 +113,16 @@ private:
     std::unique_ptr<FormBackend> backend_;
     // When the window last began to take input: shown, or freed from a modal window.
     std::chrono::steady_clock::time_point takesInputSince_{};
+    // The control to have the focus when the window shows again: the one that opened the
+    // window that closed meanwhile.
+    Control* focusOnShow_ = nullptr;
+    // The first control to give up the focus in the act under way.
+    Control* leaving_ = nullptr;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> controls_;
     std::map<std::string, ControlSpec, std::less<>> menuRows_;
     std::map<std::string, std::unique_ptr<Control>, std::less<>> menuItems_;
+    // Each control that describes others, with them.
+    std::map<std::string, std::vector<Control*>, std::less<>> describes_;
 };
 
 }  // namespace platform

@@ -52,6 +52,12 @@ struct ControlSpec {
     // one name per panel, separated by '|').
     std::string accessibleName{};
     std::string key{};  // a key that presses the button, e.g. "1"
+    // Buttons of one group answer one question. When the focused one is turned off, the focus
+    // stays in the group, on the nearest button still on, and once none is, on the group's text
+    // box (where the result shows): never on to a button that leaves or starts again.
+    std::string group{};
+    // The control whose text describes this one to a screen reader (an answer's option row).
+    std::string describedBy{};
 };
 
 struct MenuSpec {

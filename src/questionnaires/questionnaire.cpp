@@ -6,13 +6,22 @@ namespace questionnaires {
 
 namespace {
 
-// The keys live in the answer table; the layout rows only place the buttons.
-platform::FormSpec withAnswerKeys(platform::FormSpec layout, std::span<const AnswerButton> answers) {
-    for (const AnswerButton& answer : answers) {
-        const auto row = std::find_if(layout.controls.begin(), layout.controls.end(),
-                                      [&](const platform::ControlSpec& c) { return c.name == answer.control; });
-        if (row != layout.controls.end()) row->key = answer.key;
-    }
+constexpr std::string_view AnswerGroup = "answers";
+
+// The keys live in the answer table, and the answers and the result box make one group; the
+// layout rows only place them.
+platform::FormSpec withAnswers(platform::FormSpec layout, const QuestionnaireSpec& spec) {
+    auto row = [&](std::string_view name) {
+        const auto at = std::find_if(layout.controls.begin(), layout.controls.end(),
+                                     [&](const platform::ControlSpec& c) { return c.name == name; });
+        return at == layout.controls.end() ? nullptr : &*at;
+    };
+    for (const AnswerButton& answer : spec.answers)
+        if (platform::ControlSpec* button = row(answer.control)) {
+            button->key = answer.key;
+            button->group = AnswerGroup;
+        }
+    if (platform::ControlSpec* box = row(spec.resultBox)) box->group = AnswerGroup;
     return layout;
 }
 
@@ -25,7 +34,7 @@ const Band& bandOf(std::span<const Band> bands, int total) {
 }
 
 QuestionnaireForm::QuestionnaireForm(platform::Application& app, platform::FormSpec layout, QuestionnaireSpec spec)
-    : Form(app, withAnswerKeys(std::move(layout), spec.answers)), spec_(spec) {
+    : Form(app, withAnswers(std::move(layout), spec)), spec_(spec) {
     control("StatusBar1").setPanelText(0, "Всего вопросов: " + std::to_string(spec_.questionCount));
     for (const AnswerButton& button : spec_.answers)
         control(button.control).onClick = [this, code = button.code] { answer(code); };
@@ -78,13 +87,7 @@ void QuestionnaireForm::showQuestionNumber() {
 void QuestionnaireForm::showScore(int total) { setPanel(2, "Очки: " + std::to_string(total)); }
 
 void QuestionnaireForm::enableAnswers(bool enabled) {
-    // The focused button goes last: disabled, it hands the focus on once, past the others,
-    // rather than through each of them in turn, which a screen reader would read out.
-    const platform::Control* focus = focusedControl();
-    for (const AnswerButton& button : spec_.answers)
-        if (&control(button.control) != focus) enableButton(button.control, enabled);
-    for (const AnswerButton& button : spec_.answers)
-        if (&control(button.control) == focus) enableButton(button.control, enabled);
+    for (const AnswerButton& button : spec_.answers) enableButton(button.control, enabled);
 }
 
 void QuestionnaireForm::exitTest() {

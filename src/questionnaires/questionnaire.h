@@ -42,12 +42,20 @@ struct Band {
 // the first below every floor, so that every total has its text.
 const Band& bandOf(std::span<const Band> bands, int total);
 
+// What a screen reader calls a text box: the result once it shows it, and the box that shows the
+// closing line.
+inline constexpr std::string_view ResultName = "Результат";
+inline constexpr std::string_view ClosingName = "Тест пройден";
+
 struct QuestionnaireSpec {
     int questionCount = 0;
     std::string_view questionPrefix;      // panel 1 before the number
     std::span<const AnswerButton> answers;  // by answer code, from 1
     std::span<const RoleButton> roles;
     std::span<const Band> bands;          // none where the result is one fixed key
+    // The text box that shows the result once the test is done: the focus goes there from the
+    // last answer, so that a reader reads it at once and a key too many presses nothing.
+    std::string_view resultBox;
 };
 
 // What the three test windows share: the state, the answer cycle, the exits, help, the binding
@@ -88,6 +96,8 @@ protected:
     void setText(std::string_view box, std::string_view text) { control(box).setText(text); }
     void emptyText(std::string_view box) { control(box).clear(); }
     void setTextColor(std::string_view box, platform::Color color) { control(box).setColor(color); }
+    // What a screen reader calls the box, for what it shows now.
+    void nameBox(std::string_view box, std::string_view name) { control(box).setAccessibleName(name); }
     void enableButton(std::string_view button, bool enabled) { control(button).setEnabled(enabled); }
     void setPanel(int panel, std::string_view text) { control("StatusBar1").setPanelText(panel, text); }
     void showPanel(std::string_view panel, bool visible) { control(panel).setVisible(visible); }

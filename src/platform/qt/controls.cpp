@@ -255,9 +255,9 @@ protected:
         return label ? label->text() : QString();
     }
     // Each panel reads its text; what it means stands beside it.
-    void setAccessibleReading(const ControlSpec& c) override {
+    void setAccessibleReading(const Reading&) override {
         for (int i = 0; i < bar_->count(); ++i) {
-            const Reading reading = panelReading(c, i, {});
+            const Reading reading = panelReading(spec(), i, {});
             if (!reading.description.empty()) bar_->panel(i)->setAccessibleDescription(qs(reading.description));
         }
     }
@@ -298,7 +298,7 @@ void QtControl::build(QWidget* parent) {
     widget_ = w;
     w->setObjectName(qs(spec_.name));
     w->setFocusPolicy(qtFocusPolicy(spec_));
-    setAccessibleReading(spec_);
+    setAccessibleReading(context_.form.control(spec_.name).reading());
     if (hasOwnFont()) w->setFont(toQFont(spec_.font, context_.windowFont));
     if (!spec_.hint.empty()) w->setToolTip(qs(spec_.hint));
     w->setGeometry(rect_.left, rect_.top, rect_.width, rect_.height);
@@ -402,11 +402,16 @@ Size QtControl::measureText(std::string_view text) const {
     return {size.width(), size.height()};
 }
 
-void QtControl::setAccessibleReading(const ControlSpec& c) {
-    const Reading reading = controlReading(c, c.text);
+// Qt tells readers of each name and description set anew.
+void QtControl::setAccessibleReading(const Reading& reading) {
     // A name that is the text shown is left to Qt, so that it follows the text as it changes.
-    if (!reading.name.empty() && (reading.hasValue || reading.name != c.text)) widget_->setAccessibleName(qs(reading.name));
-    if (!reading.description.empty()) widget_->setAccessibleDescription(qs(reading.description));
+    const QString name = reading.hasValue || reading.name != text() ? qs(reading.name) : QString();
+    if (widget_->accessibleName() != name) widget_->setAccessibleName(name);
+    if (widget_->accessibleDescription() != qs(reading.description)) widget_->setAccessibleDescription(qs(reading.description));
+}
+
+void QtControl::readingChanged(const Reading& reading) {
+    if (widget_) setAccessibleReading(reading);
 }
 
 void setUpLabel(QLabel& label, const ControlSpec& c, const QString& text) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/layout.h"
 
@@ -64,6 +65,7 @@ public:
     Rect geometry() const override;
     void setGeometry(Rect rect) override;
     Size measureText(std::string_view text) const override;
+    void readingChanged(const Reading& reading) override;
 
 protected:
     const ControlSpec& spec() const { return spec_; }
@@ -83,7 +85,7 @@ protected:
     // The palette entry the text is drawn in: a window's text, or a text box's.
     virtual QPalette::ColorRole textRole() const { return QPalette::WindowText; }
     // What a screen reader gets beside what the control shows, as the neutral layer reads it.
-    virtual void setAccessibleReading(const ControlSpec& c);
+    virtual void setAccessibleReading(const Reading& reading);
     virtual Rect placement(const ControlSpec& c, Size /*client*/) const { return c.rect; }
 
 private:

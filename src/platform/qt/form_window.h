@@ -33,6 +33,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // The form moves the focus itself, also from a control that goes (disabled or hidden): Qt's
+    // own move along its chain would come first, and a screen reader would read both.
+    bool focusNextPrevChild(bool) override { return true; }
 
 private:
     // Once a window is first on screen, the windows not yet shown are made ready, one at each

@@ -64,6 +64,9 @@ public:
     Rect geometry() const override { return rect_; }
     void setGeometry(Rect rect) override { rect_ = rect; }
     Size measureText(std::string_view text) const override { return measure(text, font_); }
+    void readingChanged(const Reading& reading) override {
+        backend_.record(path_ + ".reading=" + reading.name + (reading.description.empty() ? "" : " | " + reading.description));
+    }
     const ControlState& state() const { return state_; }
 
 private:

@@ -461,7 +461,9 @@ var Ui = (function () {
     const e = el(id);
     if (e.tagName === 'IMG') e.alt = name;
     else if (name && !shownIsName) e.setAttribute('aria-label', name);
+    else e.removeAttribute('aria-label');
     if (description) e.setAttribute('aria-description', description);
+    else e.removeAttribute('aria-description');
     if (e.classList.contains('panel') || e.classList.contains('bevel')) {
       if (name) e.setAttribute('role', 'group');
       else e.setAttribute('role', 'presentation');

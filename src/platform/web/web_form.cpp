@@ -150,6 +150,9 @@ public:
     }
     // In the control's font, drawn or not: the page measures without an element.
     Size measureText(std::string_view text) const override { return dom::measure(font_, text); }
+    void readingChanged(const Reading& reading) override {
+        dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == text());
+    }
 
 private:
     WebForm& window_;

@@ -266,6 +266,10 @@ void AccessibleServer::disconnect() {
 
 void notifyNameChange(HWND window, int child) { NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, child); }
 
+void notifyDescriptionChange(HWND window) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void notifyValueChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
 
 }  // namespace platform::win32

@@ -48,8 +48,10 @@ private:
     Accessible* object_ = nullptr;
 };
 
-// Changes a reader is told of: the window's own name or value, or a simple child's name.
+// Changes a reader is told of: the window's own name, description or value, or a simple child's
+// name.
 void notifyNameChange(HWND window, int child = 0);
+void notifyDescriptionChange(HWND window);
 void notifyValueChange(HWND window);
 
 }  // namespace platform::win32

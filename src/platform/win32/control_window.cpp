@@ -47,6 +47,8 @@ void ControlWindow::create(const wchar_t* className, DWORD style, DWORD exStyle,
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC)) != procedure)
         original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
     setWindowName(window_, spec_.name);
+    // Built late, it reads as the control now is, not as the table did.
+    told_ = reading();
     font_ = backend.fonts.get(atDpi(resolveFont(spec_.font, owner_.form().spec().font), owner_.dpi()));
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     // Later rows lie above earlier ones, as the tables are written (a panel over the rows it covers).
@@ -109,7 +111,17 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-Reading ControlWindow::reading() const { return controlReading(spec_, text()); }
+Reading ControlWindow::reading() const {
+    // Asked while the form is still being made: as the table reads.
+    if (const Control* c = owner_.form().findControl(spec_.name)) return c->reading();
+    return controlReading(spec_, text());
+}
+
+void ControlWindow::readingChanged(const Reading& reading) {
+    if (reading.name != told_.name) notifyNameChange(window_);
+    if (reading.description != told_.description) notifyDescriptionChange(window_);
+    told_ = reading;
+}
 
 bool ControlWindow::doDefaultAction() {
     control().click();

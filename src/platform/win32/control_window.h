@@ -46,6 +46,8 @@ public:
     Rect geometry() const override;
     void setGeometry(Rect rect) override;
     Size measureText(std::string_view text) const override;
+    // Readers are told of the name or the description that is new.
+    void readingChanged(const Reading& reading) override;
 
     const ControlSpec& spec() const { return spec_; }
     HWND window() const { return window_; }
@@ -103,6 +105,7 @@ private:
     Rect logical_;  // where the form put it, in logical pixels
     Color color_;
     AccessibleServer accessible_;
+    Reading told_;  // what readers were last told of the name and the description
     WNDPROC original_ = nullptr;  // a standard control's own procedure
     bool detached_ = false;
     bool byProgram_ = false;     // within BM_CLICK: a press that no mouse made

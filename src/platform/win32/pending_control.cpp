@@ -99,4 +99,8 @@ Size PendingControl::measureText(std::string_view text) const {
     return measureInFont(owner_.backend().fonts.get(font), text, owner_.dpi());
 }
 
+void PendingControl::readingChanged(const Reading& reading) {
+    if (built_) built_->readingChanged(reading);
+}
+
 }  // namespace platform::win32

@@ -41,6 +41,8 @@ public:
     Rect geometry() const override;
     void setGeometry(Rect rect) override;
     Size measureText(std::string_view text) const override;
+    // No reader sees a control not built yet: once built, it reads as the control then is.
+    void readingChanged(const Reading& reading) override;
 
 private:
     void keep(std::function<void(ControlWindow&)> call);

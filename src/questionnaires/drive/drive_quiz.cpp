@@ -40,7 +40,8 @@ TForm4::TForm4(Application& app)
                          .questionPrefix = drive_quiz::QuestionPrefix,
                          .answers = drive_quiz::AnswerButtons,
                          .roles = drive_quiz::RoleButtons,
-                         .bands = drive_quiz::Bands}) {
+                         .bands = drive_quiz::Bands,
+                         .resultBox = "Memo1"}) {
     FormCreate();
 }
 
@@ -60,6 +61,7 @@ void TForm4::FormCreate() {
     Q(1);
     enableAnswers(true);
     setTextColor("Memo1", colors::Black);
+    nameBox("Memo1", "Вопрос");
     state_.QuestionCounter = 1;
     showQuestionNumber();
 }
@@ -69,6 +71,7 @@ void TForm4::Finish(int total) {
     enableAnswers(false);
     setTextColor("Memo1", colors::Navy);
     setText("Memo1", resultText(total));
+    nameBox("Memo1", ResultName);
 }
 
 }  // namespace questionnaires

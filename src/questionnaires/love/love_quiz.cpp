@@ -46,7 +46,8 @@ TForm2::TForm2(Application& app)
                          .questionPrefix = love_quiz::QuestionPrefix,
                          .answers = love_quiz::AnswerButtons,
                          .roles = love_quiz::RoleButtons,
-                         .bands = {}}) {
+                         .bands = {},
+                         .resultBox = "Memo2"}) {
     FormCreate();
 }
 
@@ -68,6 +69,8 @@ void TForm2::FormCreate() {
     state_.Score = 0;
     enableAnswers(true);
     setTextColor("Memo1", colors::Black);
+    nameBox("Memo1", "Утверждение");
+    nameBox("Memo2", "Пояснение");
     setText("Memo2", "Заходите на сайт " + std::string(settings::HomePageAddress) + ", найдете много интересного!");
 }
 
@@ -76,8 +79,10 @@ void TForm2::Finish() {
     enableAnswers(false);
     setTextColor("Memo1", colors::Navy);
     setText("Memo1", love_quiz::ClosingLine);
+    nameBox("Memo1", ClosingName);
     emptyText("Memo2");
     setText("Memo2", love_quiz::Key);
+    nameBox("Memo2", ResultName);
 }
 
 }  // namespace questionnaires

@@ -37,11 +37,13 @@ FormSpec layout() {
                             .font = {"Arial", 12}, .flags = NoTabStop,
                             .accessibleName = "Текст варианта " + std::string(sex_quiz::Letters[i])});
     }
-    // The answer buttons come first in the tab order. The first three are a little wider.
+    // The answer buttons come first in the tab order. The first three are a little wider. A
+    // reader reads each with its option's text, which the bare letter does not say.
     for (int i = 0; i < OptionCount; ++i) {
         const Rect rect = i < 3 ? Rect{430, 120 + 32 * i, 67, 25} : Rect{432, 120 + 32 * i, 65, 25};
         controls.push_back({.kind = Kind::Button, .name = std::string(sex_quiz::AnswerButtons[i].control), .rect = rect,
-                            .text = "Вариант " + std::string(sex_quiz::Letters[i]), .flags = i < 3 ? NoFlags : Disabled});
+                            .text = "Вариант " + std::string(sex_quiz::Letters[i]), .flags = i < 3 ? NoFlags : Disabled,
+                            .describedBy = optionRow(i)});
     }
     controls.insert(controls.end(), std::initializer_list<ControlSpec>{
         {.kind = Kind::Button, .name = "Button4", .rect = {31, 456, 98, 25}, .text = "Выход из теста"},
@@ -54,7 +56,7 @@ FormSpec layout() {
         // Last, so that it lies above the option rows and buttons it covers.
         {.kind = Kind::Panel, .name = "Panel1", .rect = {32, 112, 465, 329}, .flags = Raised | Hidden},
         {.kind = Kind::Memo, .name = "Result", .rect = {44, 32, 377, 257}, .font = {"Arial", 13}, .flags = NoTabStop,
-         .parent = "Panel1", .accessibleName = "Результат теста"},
+         .parent = "Panel1", .accessibleName = std::string(ResultName)},
     });
     return spec;
 }
@@ -69,7 +71,8 @@ TForm3::TForm3(Application& app)
                          .questionPrefix = sex_quiz::QuestionPrefix,
                          .answers = sex_quiz::AnswerButtons,
                          .roles = sex_quiz::RoleButtons,
-                         .bands = sex_quiz::Bands}) {
+                         .bands = sex_quiz::Bands,
+                         .resultBox = "Result"}) {
     FormCreate();
 }
 
@@ -117,6 +120,7 @@ void TForm3::FormCreate() {
     state_.QuestionCounter = 1;
     showQuestionNumber();
     setTextColor("Memo1", colors::Black);
+    nameBox("Memo1", "Вопрос");
     showPanel("Panel1", false);
     state_.Score = 0;
 }
@@ -128,6 +132,7 @@ void TForm3::Finish(int total) {
     setTextColor("Memo1", colors::Navy);
     setTextColor("Result", colors::Navy);
     setText("Memo1", sex_quiz::ClosingLine);
+    nameBox("Memo1", ClosingName);
     showPanel("Panel1", true);
     setText("Result", resultText(total));
 }
