@@ -5,8 +5,11 @@
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <memory>
 
 #include "app/main_window.h"
 #include "qt_harness.h"
@@ -80,6 +83,28 @@ private slots:
         const QImage drawn(QStringLiteral(LADORIS_SOURCE_ASSETS "/splash.jpg"));
         QVERIFY(!drawn.isNull());
         QCOMPARE(shown, drawn.convertToFormat(QImage::Format_RGB32));
+        // The pictures with transparency too, channels and alpha as the files hold them.
+        const std::pair<QIcon, const char*> icons[] = {
+            {window("Form1")->findChild<QAction*>("N8")->icon(), "menu-help.png"},
+            {window("Form1")->findChild<QAction*>("N5")->icon(), "menu-home.png"},
+            {QApplication::windowIcon(), "ladoris-48.png"},
+        };
+        for (const auto& [icon, file] : icons) {
+            const QImage original(QStringLiteral(LADORIS_SOURCE_ASSETS "/") + file);
+            QVERIFY2(!original.isNull(), file);
+            QCOMPARE(icon.pixmap(original.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+                     original.convertToFormat(QImage::Format_ARGB32_Premultiplied).convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    // The menu bar's overflow button, whose icon is made only once it is drawn, draws Fusion's.
+    void menuOverflowIconIsTheStylesOwn() {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        const QIcon shown = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QVERIFY(!shown.isNull());
+        for (const QSize size : {QSize(16, 16), QSize(32, 32)})
+            QCOMPARE(shown.pixmap(size, 1.0).toImage(), own.pixmap(size, 1.0).toImage());
     }
 
     // A text box of a window not yet opened takes its texts and colours as any other: once the

@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 #include <QWidget>
 
@@ -24,20 +24,29 @@ inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(),
 inline std::string str(const QString& text) { return text.toStdString(); }
 
 // One of the program's pictures, built into it (with its @2x variant, which QIcon finds beside
-// it): the name Qt opens it by. A JPEG is built in as the PNG of its decoded pixels.
+// it): the name Qt opens it by. A still picture is built in as its decoded pixels.
 inline QString picture(const std::string& name) {
     QString path = QStringLiteral(":/pictures/") + qs(name);
-    if (path.endsWith(QLatin1String(".jpg"))) path.replace(path.size() - 3, 3, QStringLiteral("png"));
+    if (!path.endsWith(QLatin1String(".gif"))) path = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".pixels");
     return path;
 }
 
-// The picture as an icon, its @2x variant beside it on a high-DPI screen, as QIcon(file) would
-// make it. Read with the format named: Qt's reader otherwise asks every image plugin whether it
-// reads the format, which loads them all (the JPEG decoder among them).
+// The decoded pixels as the build wrote them: width, height and format, then the rows. They lie
+// uncompressed in the program and are drawn from where they lie: nothing is decoded, inflated
+// or copied to show them but into the pixmap itself.
 inline QPixmap pixmapOf(const QString& path) {
-    QImageReader reader(path, path.mid(path.lastIndexOf(u'.') + 1).toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() < 12)
+        return {};
+    const uchar* bytes = resource.data();
+    auto number = [bytes](int at) {
+        return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<unsigned>(bytes[at + 3]) << 24);
+    };
+    const int width = number(0), height = number(4);
+    const auto format = static_cast<QImage::Format>(number(8));
+    if (width <= 0 || height <= 0 || resource.size() != 12 + qint64(width) * height * 4) return {};
+    // The program's resources last as long as it does: the image may keep pointing into them.
+    return QPixmap::fromImage(QImage(bytes + 12, width, height, width * 4, format));
 }
 
 inline QIcon icon(const std::string& name) {

@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "platform/qt/fonts.h"
@@ -85,11 +87,52 @@ bool keepsLayout(const QPainter& painter, int flags, const QString& text) {
     return true;
 }
 
+// An icon made at its first use. A menu bar makes its overflow button, icon and all, with
+// itself, and shows it only when its menus do not fit, which the windows' menus always do.
+class IconWhenUsed : public QIconEngine {
+public:
+    explicit IconWhenUsed(std::function<QIcon()> make) : make_(std::move(make)) {}
+    QIconEngine* clone() const override { return new IconWhenUsed(*this); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+
+private:
+    QIcon& icon() {
+        if (make_) {
+            icon_ = make_();
+            make_ = nullptr;
+        }
+        return icon_;
+    }
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
+
 }  // namespace
 
 Style::Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 Style::~Style() = default;
+
+QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    if (icon != SP_ToolBarHorizontalExtensionButton) return QProxyStyle::standardIcon(icon, option, widget);
+    // Only the icon is kept, not the option or the widget, which may be gone by its first use.
+    return QIcon(new IconWhenUsed([this, icon] { return QProxyStyle::standardIcon(icon, nullptr, nullptr); }));
+}
 
 const Style::LaidOut* Style::laidOut(const QString& text, const TextKey& key) const {
     std::vector<LaidOut>& same = texts_[text];
