@@ -47,21 +47,6 @@ private slots:
         QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
-    void frame() {
-        QWidget* w = window("Form5");
-        QCOMPARE(w->windowTitle(), QStringLiteral("О программе..."));
-        QCOMPARE(child("Form5", "client")->size(), QSize(227, 212));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
-        const Qt::WindowFlags flags = w->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-        QVERIFY(flags & Qt::CustomizeWindowHint);
-        QVERIFY(flags & Qt::WindowTitleHint);
-        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
-        QVERIFY(!(flags & Qt::WindowSystemMenuHint));
-        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    }
-
     void textsFitAndNoLabelOverlapsANeighbour() {
         QCOMPARE(clippedTexts(window("Form5")), QStringList());
         const QRect inside = child<QFrame>("Form5", "Panel1")->contentsRect();

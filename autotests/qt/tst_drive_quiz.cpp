@@ -31,12 +31,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window("Form4")));
     }
 
-    void frame() {
-        QWidget* w = window("Form4");
-        QCOMPARE(w->windowTitle(), QStringLiteral("Психологический тест \"Насколько сильно ваше сексуальное влечение?\""));
-        QCOMPARE(child("Form4", "client")->size(), QSize(537, 217));
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
+    // The frame is tst_layout's, from the table; what the window holds when it opens is here.
+    void controlsAtTheOpening() {
         QVERIFY(child<QPlainTextEdit>("Form4", "Memo1")->isReadOnly());
         QVERIFY(!(child("Form4", "Memo1")->focusPolicy() & Qt::TabFocus));
         QCOMPARE(child("Form4", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);

@@ -61,6 +61,44 @@ public:
     using GuiTest::GuiTest;
 
 private slots:
+    // Every window's frame as its table gives it: caption, client size, fixed, and the title
+    // bar's boxes of its border.
+    void frame_data() {
+        QTest::addColumn<QString>("form");
+        for (const std::string& form : programWindows().all) QTest::newRow(form.c_str()) << qs(form);
+    }
+    void frame() {
+        QFETCH(QString, form);
+        platform::Form* owner = nullptr;
+        for (const auto& f : application().forms())
+            if (qs(f->name()) == form) owner = f.get();
+        QVERIFY(owner);
+        const FormSpec& spec = owner->spec();
+        owner->show();
+        QWidget* w = window(qPrintable(form));
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->windowTitle(), qs(spec.caption));
+        QCOMPARE(child(qPrintable(form), "client")->size(), QSize(spec.client.width, spec.client.height));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        switch (spec.border) {
+            case platform::Border::Single:
+                QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+                QVERIFY(!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowCloseButtonHint));
+                break;
+            case platform::Border::Dialog:
+                QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+                QVERIFY(flags & Qt::CustomizeWindowHint);
+                QVERIFY(flags & Qt::WindowTitleHint);
+                QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+                QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+                QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+                break;
+            case platform::Border::None: QFAIL("a window of the application's without a border"); break;
+        }
+    }
+
     // The rows come from the tables of the program's own windows.
     void control_data() {
         QTest::addColumn<QString>("form");

@@ -52,12 +52,8 @@ private slots:
         }
     }
 
-    void frame() {
-        QWidget* w = window("Form2");
-        QCOMPARE(w->windowTitle(), QStringLiteral("Психологический тест \"Любишь или любит?\""));
-        QCOMPARE(child("Form2", "client")->size(), QSize(536, 302));
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
+    // The frame is tst_layout's, from the table; what the window holds when it opens is here.
+    void controlsAtTheOpening() {
         QCOMPARE(child("Form2", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);
         QVERIFY(child<QPlainTextEdit>("Form2", "Memo1")->isReadOnly());
         QCOMPARE(panel("Form2", 0), QStringLiteral("Всего вопросов: 14"));

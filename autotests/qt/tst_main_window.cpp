@@ -29,15 +29,6 @@ private slots:
         QVERIFY(window("Form1")->isVisible());
     }
 
-    void frame() {
-        QWidget* w = window("Form1");
-        QCOMPARE(w->windowTitle(), QStringLiteral("Ладорис: тесты о любви."));
-        QCOMPARE(child("Form1", "client")->size(), QSize(545, 283));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    }
-
     void everyTextFitsAndNoLabelOverlapsANeighbour() {
         QWidget* top = window("Form1");
         QCOMPARE(clippedTexts(top), QStringList());

@@ -56,12 +56,8 @@ private slots:
         }
     }
 
-    void frame() {
-        QWidget* w = window("Form3");
-        QCOMPARE(w->windowTitle(), QStringLiteral("Психологический тест \"Ты и секс\"."));
-        QCOMPARE(child("Form3", "client")->size(), QSize(536, 519));
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
+    // The frame is tst_layout's, from the table; what the window holds when it opens is here.
+    void controlsAtTheOpening() {
         QVERIFY(child<QPlainTextEdit>("Form3", "Memo1")->isReadOnly());
         QVERIFY(child<QPlainTextEdit>("Form3", "Result")->isReadOnly());
         QCOMPARE(child("Form3", "RxSpeedButton1")->focusPolicy(), Qt::NoFocus);

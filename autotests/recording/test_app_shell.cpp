@@ -38,6 +38,33 @@ TEST(StartUp, buildsWindowsInOrderBehindTheSplash) {
     EXPECT_EQ(program.application().mainForm(), &rec.form("Form1"));
 }
 
+// The platforms' suites hold every frame to its window's table; these are what the tables must
+// say.
+TEST_F(ProgramTest, windowsCarryTheirCaptionsClientSizesAndHelp) {
+    struct Frame {
+        const char* form;
+        const char* caption;
+        platform::Size client;
+        platform::Border border;
+        int helpContext;
+    };
+    const Frame frames[] = {
+        {"Form1", "Ладорис: тесты о любви.", {545, 283}, platform::Border::Single, 100},
+        {"Form2", "Психологический тест \"Любишь или любит?\"", {536, 302}, platform::Border::Single, 301},
+        {"Form3", "Психологический тест \"Ты и секс\".", {536, 519}, platform::Border::Single, 302},
+        {"Form4", "Психологический тест \"Насколько сильно ваше сексуальное влечение?\"", {537, 217},
+         platform::Border::Single, 303},
+        {"Form5", "О программе...", {227, 212}, platform::Border::Dialog, 0},
+    };
+    for (const Frame& f : frames) {
+        const platform::FormSpec& spec = rec.form(f.form).spec();
+        EXPECT_EQ(spec.caption, f.caption) << f.form;
+        EXPECT_EQ(spec.client, f.client) << f.form;
+        EXPECT_EQ(spec.border, f.border) << f.form;
+        EXPECT_EQ(spec.helpContext, f.helpContext) << f.form;
+    }
+}
+
 using test_rows::PrintTo;
 
 struct OpenCase {
