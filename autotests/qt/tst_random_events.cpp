@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "qt_harness.h"
 #include "screen_check.h"
 #include "shared/user_model.h"
+#include "shared/whole_runs.h"
 
 #ifdef LADORIS_X11_WM
 #include <QAbstractNativeEventFilter>
@@ -42,7 +44,7 @@ int givenSeed = 0;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class QtScreen : public Screen {
+class QtScreen : public ActingScreen {
 public:
     explicit QtScreen(app::Program& program) : program_(program) {}
 
@@ -56,6 +58,10 @@ public:
         if (!w) w = top(form)->findChild<QWidget*>(QLatin1String(control));
         return w;
     }
+
+    void click(const char* form, const char* control) override;
+    void key(const char* form, const platform::KeyEvent& key) override;
+    void closeBox(const char* form) override;
 
     bool shown(const char* form) const override { return top(form)->isVisible(); }
     std::string text(const char* form, const char* control) const override {
@@ -397,7 +403,32 @@ void restoreAndActivate(const QtScreen& screen, QWidget* top) {
     top->windowHandle()->requestActivate();
 }
 
-void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
+void QtScreen::click(const char* form, const char* control) {
+    if (Model::menuItem(control)) {
+        chooseMenu(top(form), control);
+        return;
+    }
+    QWidget* w = widget(form, control);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// To whatever has the focus, as the keyboard sends it.
+void QtScreen::key(const char* form, const platform::KeyEvent& key) {
+    QWidget* window = top(form);
+    activate(*this, window);
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    static const std::map<platform::Key, Qt::Key> keys{{platform::Key::Enter, Qt::Key_Return}, {platform::Key::Escape, Qt::Key_Escape},
+                                                       {platform::Key::Space, Qt::Key_Space},  {platform::Key::Tab, Qt::Key_Tab},
+                                                       {platform::Key::F1, Qt::Key_F1}};
+    if (key.key == platform::Key::Digit)
+        QTest::keyClick(focus, static_cast<Qt::Key>(Qt::Key_0 + key.digit));
+    else
+        QTest::keyClick(focus, keys.at(key.key), key.shift ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void QtScreen::closeBox(const char* form) { ::closeBox(top(form)); }
+
+void perform(QtScreen& screen, const Action& a, std::mt19937_64& random) {
     if (a.act == Act::CloseHelp) {
         if (QWidget* help = harness::window("helpWindow")) help->close();
         return;
@@ -408,35 +439,16 @@ void perform(const QtScreen& screen, const Action& a, std::mt19937_64& random) {
     const bool byWindowManager = a.act == Act::Minimise || a.act == Act::Activate || a.act == Act::Move;
     if (byWindowManager) QCoreApplication::processEvents();
     switch (a.act) {
-        case Act::Click: {
-            QWidget* w = screen.widget(a.form, a.control);
-            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-            break;
-        }
-        case Act::Menu: chooseMenu(top, a.control); break;
-        case Act::CloseBox: closeBox(top); break;
+        case Act::Click:
+        case Act::Menu: screen.click(a.form, a.control); break;
+        case Act::CloseBox: screen.closeBox(a.form); break;
         case Act::F1:
-            activate(screen, top);
-            QTest::keyClick(top, Qt::Key_F1);
-            break;
         case Act::Enter:
         case Act::Escape:
         case Act::Space:
         case Act::Tab:
         case Act::ShiftTab:
-        case Act::Digit: {
-            // To whatever has the focus, as the keyboard sends it.
-            activate(screen, top);
-            QWidget* focus = top->focusWidget() ? top->focusWidget() : top;
-            static const std::map<Act, Qt::Key> keys{{Act::Enter, Qt::Key_Return}, {Act::Escape, Qt::Key_Escape},
-                                                     {Act::Space, Qt::Key_Space},  {Act::Tab, Qt::Key_Tab},
-                                                     {Act::ShiftTab, Qt::Key_Tab}};
-            if (a.act == Act::Digit)
-                QTest::keyClick(focus, static_cast<Qt::Key>(Qt::Key_0 + (a.control[0] - '0')));
-            else
-                QTest::keyClick(focus, keys.at(a.act), a.act == Act::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
-            break;
-        }
+        case Act::Digit: screen.key(a.form, keyOf(a)); break;
         case Act::Minimise: minimise(screen, top); break;
         case Act::Activate: restoreAndActivate(screen, top); break;
         case Act::Move: {
@@ -539,6 +551,39 @@ public:
     using GuiTest::GuiTest;
 
 private slots:
+    // The table of whole runs, on the real windows: after every step the screen is also what a
+    // full repaint draws, and every text of the windows on screen shows whole.
+    void wholeRuns_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < wholeruns::table().size(); ++i) QTest::newRow(wholeruns::table()[i].name.c_str()) << int(i);
+    }
+    void wholeRuns() {
+        QFETCH(int, row);
+        harness::UrlRecorder recorder;
+        learnNames(program_->application());
+        QtScreen screen(*program_);
+        const std::string diff = wholeruns::play(screen, wholeruns::table()[static_cast<size_t>(row)], [] {
+            std::string own;
+            std::function<void()> settle;
+#ifdef LADORIS_X11_WM
+            // The window manager shows, hides and uncovers windows in its own time: the screen
+            // is read once it has answered, as a user's next look would be.
+            if (x11::on())
+                settle = [&own] {
+                    if (const std::string waiting = x11::settle(); !waiting.empty())
+                        own += "the window manager did not answer for" + waiting + "\n";
+                    x11::quiet();
+                };
+#endif
+            own += screencheck::missedRepaints(QStringLiteral("a step of the run"), settle).toStdString();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                    for (const QString& clipped : harness::clippedTexts(w)) own += clipped.toStdString() + " (cut off)\n";
+            return own;
+        });
+        QVERIFY2(diff.empty(), diff.c_str());
+    }
+
     void userActions_data() {
         QTest::addColumn<int>("seed");
         if (givenSeed != 0) {

@@ -15,6 +15,7 @@
 
 #include "app/startup.h"
 #include "platform/recording/recording_backend.h"
+#include "recording_screen.h"
 #include "shared/user_model.h"
 
 namespace {
@@ -42,40 +43,6 @@ struct Run {
     }
     RecordingBackend rec;  // first, so that it outlives the program
     std::unique_ptr<app::Program> program;
-};
-
-class RecordingScreen : public Screen {
-public:
-    explicit RecordingScreen(const Run& run) : run_(run) {}
-    bool shown(const char* form) const override { return run_.rec.isShown(form); }
-    std::string text(const char* form, const char* control) const override { return run_.rec.state(form, control).text; }
-    bool enabled(const char* form, const char* control) const override { return run_.rec.state(form, control).enabled; }
-    bool visible(const char* form, const char* control) const override { return run_.rec.state(form, control).visible; }
-    Color color(const char* form, const char* control) const override { return run_.rec.state(form, control).color; }
-    std::string panel(const char* form, int index) const override {
-        return run_.rec.form(form).control("StatusBar1").panelText(index);
-    }
-    const questionnaires::QuestionnaireState& state(const char* form) const override {
-        return dynamic_cast<const questionnaires::QuestionnaireForm&>(run_.rec.form(form)).state();
-    }
-    bool terminated() const override { return run_.program->application().isTerminated(); }
-    bool helpShown() const override { return run_.rec.helpWindow() && run_.rec.helpWindow()->isVisible(); }
-    std::string focused(const char* form) const override { return run_.rec.focused(form); }
-    bool minimised(const char* form) const override { return run_.rec.isMinimised(form); }
-    std::set<std::string> shownWindows() const override {
-        std::set<std::string> out;
-        for (const auto& form : run_.program->application().forms())
-            if (form->isVisible()) out.insert(form->name());
-        if (helpShown()) out.insert("helpWindow");
-        return out;
-    }
-    std::string modal() const override {
-        const platform::Form* modal = run_.program->application().modalForm();
-        return modal ? modal->name() : "";
-    }
-
-private:
-    const Run& run_;
 };
 
 // Acts as the user; whether the window took the action, where the layer says so.
@@ -169,7 +136,7 @@ private:
         for (const std::string& entry : run.rec.log())
             if (entry.rfind("url ", 0) == 0) urls.push_back(entry.substr(4));
         if (urls != model.urls) diff += "opened " + join(urls) + " instead of " + join(model.urls) + "\n";
-        diff += model.verify(RecordingScreen(run));
+        diff += model.verify(RecordingScreen(run.rec, *run.program));
         if (!model.terminated && run.rec.isShown("Form1") && run.rec.isBlocked("Form1") != model.blocked("Form1"))
             diff += "Form1 blocked: " + std::string(run.rec.isBlocked("Form1") ? "yes" : "no") + "\n";
         if (model.helpShown && run.rec.helpWindow() && run.rec.helpWindow()->currentTopic() != model.helpTopic)

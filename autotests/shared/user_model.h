@@ -19,6 +19,7 @@
 
 #include "platform/application.h"
 #include "platform/geometry.h"
+#include "platform/keys.h"
 #include "questionnaires/catalogue.h"
 #include "questionnaires/drive/drive_content.h"
 #include "questionnaires/love/love_content.h"
@@ -77,6 +78,22 @@ inline std::string describe(const Action& a) {
 }
 
 inline std::string home() { return std::string(settings::HomePageAddress); }
+
+// The key of a key act, as the platforms' keyboards give it.
+inline platform::KeyEvent keyOf(const Action& a) {
+    using platform::Key;
+    using platform::KeyEvent;
+    switch (a.act) {
+        case Act::Enter: return KeyEvent::of(Key::Enter);
+        case Act::Escape: return KeyEvent::of(Key::Escape);
+        case Act::Space: return KeyEvent::of(Key::Space);
+        case Act::Tab: return KeyEvent::of(Key::Tab);
+        case Act::ShiftTab: return KeyEvent::of(Key::Tab, true);
+        case Act::F1: return KeyEvent::of(Key::F1);
+        case Act::Digit: return KeyEvent::ofDigit(a.control[0] - '0');
+        default: return KeyEvent{};
+    }
+}
 
 // ---- The program's names ------------------------------------------------------------------
 
@@ -288,6 +305,18 @@ public:
     virtual std::set<std::string> shownWindows() const = 0;
     // The modal window the application has open, "" for none.
     virtual std::string modal() const = 0;
+};
+
+// A screen the test also acts on, as the layer's user does: the act half, which a whole run
+// (whole_runs.h) plays on every layer. (On the page the browser's own input acts instead.)
+class ActingScreen : public Screen {
+public:
+    // A click on a button or a link, or the choice of a menu item (named "N…").
+    virtual void click(const char* form, const char* control) = 0;
+    // A key to whatever has the focus in the window.
+    virtual void key(const char* form, const platform::KeyEvent& key) = 0;
+    // The title bar's close box.
+    virtual void closeBox(const char* form) = 0;
 };
 
 struct Link {

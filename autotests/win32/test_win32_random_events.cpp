@@ -28,6 +28,7 @@
 #include "questionnaires/questionnaire.h"
 #include "shared/user_model.h"
 #include "win32_harness.h"
+#include "win32_screen.h"
 
 namespace {
 
@@ -47,99 +48,6 @@ std::vector<int> seeds() {
     for (int seed = 1; seed <= SeedCount; ++seed) all.push_back(seed);
     return all;
 }
-
-// The windows of one start of the program, each found once by its name.
-class Win32Screen : public Screen {
-public:
-    explicit Win32Screen(app::Program& program) : program_(program) {
-        for (const char* name : windows()) {
-            HWND window = topLevel(name);
-            forms_[name] = window;
-            EnumChildWindows(window, collect, reinterpret_cast<LPARAM>(&controls_[name]));
-        }
-    }
-
-    // The form's window; none for the help viewer, which is no form.
-    HWND form(const char* name) const {
-        auto it = forms_.find(name);
-        return it == forms_.end() ? nullptr : it->second;
-    }
-    HWND control(const char* form, const char* name) const {
-        const auto& controls = controls_.at(form);
-        auto it = controls.find(name);
-        return it == controls.end() ? nullptr : it->second;
-    }
-    platform::Form& formObject(const char* name) const {
-        for (const auto& f : program_.application().forms())
-            if (f->name() == name) return *f;
-        throw std::out_of_range(name);
-    }
-
-    bool shown(const char* form) const override { return IsWindowVisible(this->form(form)) != FALSE; }
-    std::string text(const char* form, const char* control) const override {
-        return win32harness::text(this->control(form, control));
-    }
-    bool enabled(const char* form, const char* control) const override {
-        return IsWindowEnabled(this->control(form, control)) != FALSE;
-    }
-    bool visible(const char* form, const char* control) const override {
-        return (GetWindowLongW(this->control(form, control), GWL_STYLE) & WS_VISIBLE) != 0;
-    }
-    Color color(const char* form, const char* control) const override {
-        const COLORREF c = textColor(this->control(form, control));
-        return {GetRValue(c), GetGValue(c), GetBValue(c)};
-    }
-    std::string panel(const char* form, int index) const override {
-        return win32harness::panel(control(form, "StatusBar1"), index);
-    }
-    const questionnaires::QuestionnaireState& state(const char* form) const override {
-        return dynamic_cast<const questionnaires::QuestionnaireForm&>(formObject(form)).state();
-    }
-    bool terminated() const override { return program_.application().isTerminated(); }
-    bool helpShown() const override {
-        HWND help = topLevel("helpWindow");
-        return help && IsWindowVisible(help);
-    }
-    // The keyboard's focus where the window is active and on screen; else the one it gets back
-    // when it is. A minimised window may still hold a focus Windows has not yet taken away
-    // (Wine under load): restored, it gets the one the form keeps.
-    std::string focused(const char* form) const override {
-        HWND window = this->form(form);
-        HWND focus = GetFocus();
-        if (focus && IsChild(window, focus) && !IsIconic(window)) return nameOf(focus);
-        if (GetActiveWindow() == window && !IsIconic(window)) return {};
-        return formObject(form).backend().focusedControl();
-    }
-
-    bool minimised(const char* form) const override { return IsIconic(this->form(form)) != FALSE; }
-    std::set<std::string> shownWindows() const override {
-        std::set<std::string> names;
-        EnumWindows(listShown, reinterpret_cast<LPARAM>(&names));
-        return names;
-    }
-    std::string modal() const override {
-        const platform::Form* modal = program_.application().modalForm();
-        return modal ? modal->name() : std::string();
-    }
-
-private:
-    static BOOL CALLBACK listShown(HWND window, LPARAM data) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        const std::string name = process == GetCurrentProcessId() && IsWindowVisible(window) ? nameOf(window) : "";
-        if (!name.empty()) reinterpret_cast<std::set<std::string>*>(data)->insert(name);
-        return TRUE;
-    }
-    static BOOL CALLBACK collect(HWND window, LPARAM data) {
-        const std::string name = nameOf(window);
-        if (!name.empty()) (*reinterpret_cast<std::map<std::string, HWND>*>(data))[name] = window;
-        return TRUE;
-    }
-
-    app::Program& program_;
-    std::map<std::string, HWND> forms_;
-    std::map<std::string, std::map<std::string, HWND>> controls_;
-};
 
 // The Win32 layer with the shell left out: the addresses the program hands it are noted, as
 // the model notes them.
@@ -206,7 +114,7 @@ private:
         program_->application().mainForm()->show();
         pump();
         learnNames(program_->application());
-        screen_ = std::make_unique<Win32Screen>(*program_);
+        screen_ = std::make_unique<Win32Screen>(*backend_, *program_);
         moving_ = animatedPictures(*program_);
         model_ = Model{};
         shownAt_.clear();
@@ -371,7 +279,7 @@ private:
                 }
                 break;
             }
-            case Act::Menu: post(window, WM_COMMAND, MAKEWPARAM(menuId(a.control), 0), 0); break;
+            case Act::Menu: post(window, WM_COMMAND, MAKEWPARAM(screen_->menuId(a.control), 0), 0); break;
             case Act::CloseBox:
                 if (s.way == 0) post(window, WM_CLOSE, 0, 0);
                 else post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -406,7 +314,7 @@ private:
                 break;
             }
             case Act::Access:
-                if (Model::menuItem(a.control)) post(window, WM_COMMAND, MAKEWPARAM(menuId(a.control), 0), 0);
+                if (Model::menuItem(a.control)) post(window, WM_COMMAND, MAKEWPARAM(screen_->menuId(a.control), 0), 0);
                 else pressByReader(screen_->control(a.form, a.control));
                 break;
             case Act::CloseHelp:
@@ -432,17 +340,6 @@ private:
         accessible->Release();
     }
 
-    // The command the menu bar sends for the main window's item, found by its place in the
-    // window's menu table.
-    UINT menuId(const char* item) const {
-        HMENU bar = GetMenu(screen_->form("Form1"));
-        const auto& menus = screen_->formObject("Form1").spec().menu;
-        for (size_t m = 0; m < menus.size(); ++m)
-            for (size_t i = 0; i < menus[m].items.size(); ++i)
-                if (menus[m].items[i].name == item)
-                    return GetMenuItemID(GetSubMenu(bar, static_cast<int>(m)), static_cast<int>(i));
-        return 0;
-    }
 
     // Plays the step on the windows and the model and compares them; false on a difference.
     bool act(const Step& s) {

@@ -36,9 +36,7 @@
 #include "help/help_viewer.h"
 #include "platform/rules.h"
 #include "platform/win32/win32_backend.h"
-#include "questionnaires/drive/drive_content.h"
 #include "questionnaires/love/love_content.h"
-#include "questionnaires/sex/sex_content.h"
 #include "settings/settings.h"
 #include "shared/focus_rows.h"
 #include "shared/help_key_rows.h"
@@ -495,103 +493,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"helpMenuHighlighted", nullptr, "Form1", nullptr, 0, "menu-help.png", "menu-help@2x.png"},
                       PictureCase{"homePageMenu", nullptr, "Form1", nullptr, 2, "menu-home.png", "menu-home@2x.png"}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// ---- a whole run of each test ---------------------------------------------------------
-
-TEST_F(WindowsTest, loveTestRunsFromFirstStatementToTheKey) {
-    click("Form1", "Button1");
-    HWND test = form("Form2");
-    EXPECT_FALSE(visible(main));
-    ASSERT_TRUE(visible(test));
-    EXPECT_TRUE(enabled(test));
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::Statements[0]);
-    EXPECT_EQ(panel("Form2", 0), "Всего вопросов: 14");
-    EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 1");
-    EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 0));
-
-    click("Form2", "Button2");
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::Statements[1]);
-    EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 2");
-    EXPECT_EQ(panel("Form2", 2), "Очки: 0");
-    for (int i = 1; i < 14; ++i) click("Form2", "Button1");
-
-    // 3 points for the first answer, 4 for each of the other 13.
-    EXPECT_EQ(panel("Form2", 1), "Вы отвечаете на вопрос № 14");
-    EXPECT_EQ(panel("Form2", 2), "Очки: 55");
-    for (const char* button : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_FALSE(enabled(control("Form2", button)));
-    EXPECT_EQ(text(control("Form2", "Memo1")), love_quiz::ClosingLine);
-    EXPECT_EQ(textColor(control("Form2", "Memo1")), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form2", "Memo2")), love_quiz::Key);
-
-    click("Form2", "Button1");
-    EXPECT_EQ(panel("Form2", 2), "Очки: 55") << "a disabled answer button answers nothing";
-
-    click("Form2", "Button5");
-    EXPECT_FALSE(visible(test));
-    EXPECT_TRUE(visible(main));
-    EXPECT_TRUE(enabled(main));
-}
-
-TEST_F(WindowsTest, sexTestRunsThroughItsOptionRowsToTheResultPanel) {
-    click("Form1", "Button2");
-    ASSERT_TRUE(visible(form("Form3")));
-    EXPECT_FALSE(visible(main));
-    const sex_quiz::Question& first = sex_quiz::Questions[0];
-    EXPECT_EQ(text(control("Form3", "Memo1")), first.text);
-    for (int i = 0; i < 10; ++i) {
-        const std::string row = "Memo" + std::to_string(i + 2);
-        EXPECT_EQ(text(control("Form3", row.c_str())), i < first.optionCount ? first.options[i].text : "") << row;
-    }
-    EXPECT_TRUE(enabled(control("Form3", "Button3")));
-    EXPECT_FALSE(enabled(control("Form3", "Button6")));
-    EXPECT_FALSE(visible(control("Form3", "Panel1")));
-
-    // Option А throughout: question 3 takes three picks, which count as one question.
-    int total = 0;
-    for (int q = 0; q < 20; ++q) {
-        const int picks = q == 2 ? 3 : 1;
-        for (int p = 0; p < picks; ++p) {
-            total += sex_quiz::Questions[static_cast<size_t>(q)].options[0].points;
-            click("Form3", "Button1");
-        }
-        if (q == 2) {
-            EXPECT_EQ(panel("Form3", 1), "Вы отвечаете на вопрос № 4");
-        }
-    }
-    EXPECT_EQ(panel("Form3", 1), "Вы отвечаете на вопрос № 20");
-    EXPECT_EQ(panel("Form3", 2), "Очки: " + std::to_string(total));
-    HWND result = control("Form3", "Result");
-    EXPECT_TRUE(visible(control("Form3", "Panel1")));
-    EXPECT_TRUE(visible(result));
-    const size_t band = total >= 77 ? 2 : total >= 51 ? 1 : 0;
-    EXPECT_EQ(text(result), sex_quiz::Bands[band].text);
-    EXPECT_EQ(textColor(result), RGB(0, 0, 128));
-    EXPECT_EQ(text(control("Form3", "Memo1")), sex_quiz::ClosingLine);
-    EXPECT_FALSE(enabled(control("Form3", "Button1")));
-
-    click("Form3", "Button13");  // "Пройти заново"
-    EXPECT_FALSE(visible(control("Form3", "Panel1")));
-    EXPECT_EQ(text(control("Form3", "Memo1")), first.text);
-    EXPECT_TRUE(enabled(control("Form3", "Button1")));
-}
-
-TEST_F(WindowsTest, driveTestRunsToItsBandText) {
-    click("Form1", "Button3");
-    ASSERT_TRUE(visible(form("Form4")));
-    EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  1");
-    int total = 0;
-    for (const drive_quiz::Question& q : drive_quiz::Questions) {
-        EXPECT_EQ(text(control("Form4", "Memo1")), q.text);
-        total += q.pointFor == drive_quiz::Reply::Yes ? 1 : 0;
-        click("Form4", "Button1");  // "Да"
-    }
-    EXPECT_EQ(panel("Form4", 1), "Вы отвечаете на вопрос №  23");
-    EXPECT_EQ(panel("Form4", 2), "Очки: " + std::to_string(total));
-    const size_t band = total >= 23 ? 3 : total >= 15 ? 2 : total >= 5 ? 1 : 0;
-    EXPECT_EQ(text(control("Form4", "Memo1")), drive_quiz::Bands[band].text);
-    EXPECT_FALSE(enabled(control("Form4", "Button1")));
-    EXPECT_FALSE(enabled(control("Form4", "Button2")));
-}
 
 // ---- the hand-over between the windows -------------------------------------------------
 

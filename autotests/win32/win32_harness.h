@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/win32/names.h"
+#include "platform/win32/text.h"
 #include "platform/win32/win32_backend.h"
 #include "shared/program_windows.h"
 #include "win32_pixels.h"
@@ -28,26 +30,11 @@ namespace win32harness {
 // A seed given on the command line (--seed=N): the random sessions play it alone.
 inline std::optional<int> replaySeed;
 
-inline std::wstring wide(std::string_view text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
+// The backend's own conversions and names, read back as the backend wrote them.
+using platform::win32::narrow;
+using platform::win32::wide;
 
-inline std::string narrow(std::wstring_view text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-inline std::string nameOf(HWND window) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Ladoris.Name")));
-    if (!atom) return {};
-    wchar_t buffer[256];
-    return narrow(std::wstring_view(buffer, GlobalGetAtomNameW(atom, buffer, 256)));
-}
+inline std::string nameOf(HWND window) { return platform::win32::windowName(window); }
 
 // The text a window gives WM_GETTEXT, with the "\r\n" of text boxes read as "\n".
 inline std::string text(HWND window) {
@@ -56,10 +43,7 @@ inline std::string text(HWND window) {
     const auto copied = static_cast<size_t>(
         SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(buffer.size()), reinterpret_cast<LPARAM>(buffer.data())));
     buffer.resize(copied);
-    std::wstring out;
-    for (size_t i = 0; i < buffer.size(); ++i)
-        if (!(buffer[i] == L'\r' && i + 1 < buffer.size() && buffer[i + 1] == L'\n')) out += buffer[i];
-    return narrow(out);
+    return platform::win32::fromEditText(buffer);
 }
 
 inline std::string panel(HWND statusBar, int index) {
@@ -196,12 +180,16 @@ public:
     // a full repaint would draw.
     void settle(const std::string& act) {
         pump();
+        const std::string missed = missedOnScreen();
+        EXPECT_TRUE(missed.empty()) << "the screen is not what the program holds after " << act << " (step " << steps_
+                                    << "):\n" << missed;
+    }
+    // What the screen shows that a full repaint would not draw, window by window; "" for none.
+    std::string missedOnScreen() {
         ++steps_;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string tag = std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(steps_);
-        const std::string missed = missedRepaints(tag, moving_);
-        EXPECT_TRUE(missed.empty()) << "the screen is not what the program holds after " << act << " (step " << steps_
-                                    << "):\n" << missed;
+        return missedRepaints(tag, moving_);
     }
     HWND form(const char* name) const { return topLevel(name); }
     HWND control(const char* formName, const char* name) const {

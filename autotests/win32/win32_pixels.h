@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/names.h"
+
 namespace win32harness {
 
 // A picture's pixels, blue, green, red and a fourth byte, row by row from the top.
@@ -158,19 +160,14 @@ inline std::vector<RECT> movingParts(const std::vector<HWND>& moving) {
     return parts;
 }
 
-// The name a window of the program carries in its "Ladoris.Name" property (plain ASCII).
-inline std::string nameProperty(HWND window) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"Ladoris.Name")));
-    wchar_t buffer[256];
-    const UINT n = atom ? GlobalGetAtomNameW(atom, buffer, 256) : 0;
-    return std::string(buffer, buffer + n);
-}
+// The name a window of the program carries, as the backend wrote it.
+inline std::string nameProperty(HWND window) { return platform::win32::windowName(window); }
 
 inline BOOL CALLBACK listShownWindows(HWND window, LPARAM data) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == GetCurrentProcessId() && IsWindowVisible(window) && !IsIconic(window) &&
-        GetPropW(window, L"Ladoris.Name"))
+        GetPropW(window, platform::win32::NameProperty))
         reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
     return TRUE;
 }

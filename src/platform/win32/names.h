@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+
+#include "platform/win32/text.h"
 
 namespace platform::win32 {
 
@@ -13,5 +16,13 @@ inline constexpr wchar_t NameProperty[] = L"Ladoris.Name";
 
 void setWindowName(HWND window, const std::string& name);
 void clearWindowName(HWND window);
+// The name the window carries; empty for one of no name. Inline: only the tests read a name's
+// text back, so the program imports nothing for it.
+inline std::string windowName(HWND window) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, NameProperty)));
+    if (!atom) return {};
+    wchar_t buffer[256];
+    return narrow(std::wstring_view(buffer, GlobalGetAtomNameW(atom, buffer, 256)));
+}
 
 }  // namespace platform::win32
