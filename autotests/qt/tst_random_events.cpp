@@ -3,8 +3,13 @@
 // second press lands on the window now under the pointer, a screen reader's presses, and the
 // window manager minimising, activating, moving and closing windows. After every action each
 // window is compared with the user model, and what is on screen with a full repaint. A failing
-// row names its seed and lists the last actions; it replays alone with
-// `tst_random_events userActions:seed<N>`, and any seed with `tst_random_events --seed=<N>`.
+// row names its seed, lists the last actions and prints the command that replays it, from the
+// build folder:
+//   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=1400000 bin/tst_random_events --seed=<N>
+//   QTEST_FUNCTION_TIMEOUT=1400000 ../autotests/x11/run-under-openbox bin/tst_random_events --seed=<N>
+// A second press that a loaded machine delivered too late to tell goes the other way and sends
+// the session down another path; the failure lists those presses, and the replay makes the
+// same ones late on purpose: LADORIS_LATE_PRESSES=<action>,<action>,… before the command.
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -41,6 +46,14 @@ constexpr int ActionsPerSeed = 10'000 / ActionShare;  // a hundred thousand acro
 
 // A seed named on the command line.
 int givenSeed = 0;
+
+// The second presses a replay makes late on purpose: those its failing run lists.
+std::set<int> latePresses() {
+    std::set<int> out;
+    for (const QString& n : qEnvironmentVariable("LADORIS_LATE_PRESSES").split(u',', Qt::SkipEmptyParts))
+        out.insert(n.trimmed().toInt());
+    return out;
+}
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -185,6 +198,11 @@ Counter& counter() {
     return *c;
 }
 
+// Set once the window manager has left a request unanswered for PingBound: the session fails
+// saying so, rather than going on as if what it asked for had been done.
+std::string unanswered;
+constexpr int PingBound = 30'000;
+
 // The window manager's answer, within a bound: on a loaded machine it may take a while, and
 // an answer that never comes shows in the check after the act.
 template <typename Done>
@@ -229,7 +247,7 @@ std::string settle() {
             else waiting += " " + w->objectName().toStdString() + (visible ? " shown" : " hidden");
         }
         return waiting.empty();
-    });
+    }, PingBound);
     return done ? std::string() : waiting;
 }
 
@@ -248,7 +266,8 @@ std::vector<QWidget*> family(QWidget* top) {
 
 // The window manager has handled all that was asked of it so far, and the program all it
 // answered: a frame-extents request for a window of the test's own, never shown, is answered
-// by a property change that comes in order after everything before it.
+// by a property change that comes in order after everything before it. On a loaded machine the
+// answer can take seconds; it always comes from a window manager that runs.
 void ping() {
     xcb_connection_t* c = connection();
     Counter& k = counter();
@@ -261,7 +280,8 @@ void ping() {
     }
     k.ponged = false;
     send(k.pingWindow, "_NET_REQUEST_FRAME_EXTENTS", 0);
-    await([&] { return k.ponged; });
+    if (!await([&] { return k.ponged; }, PingBound) && unanswered.empty())
+        unanswered = "the window manager did not answer within " + std::to_string(PingBound / 1000) + " s\n";
 }
 // Twice: the program's own requests in answer to the first (an activation handed over) are
 // handled by the second.
@@ -503,7 +523,7 @@ struct PressSeen : QObject {
     }
 };
 
-bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_clock::time_point firstClick) {
+bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_clock::time_point firstClick, bool late) {
     // The window the first click brought is on screen by then: the window system sends
     // nothing to one that is not.
     QCoreApplication::processEvents();
@@ -520,7 +540,10 @@ bool secondPress(const QtScreen& screen, const Action& at, std::chrono::steady_c
     qApp->installEventFilter(&press);
     const auto set = std::chrono::steady_clock::now();
     const auto since = std::chrono::ceil<std::chrono::milliseconds>(set - firstClick);
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>((since + PressWithin).count()));
+    const auto interval = since + PressWithin;
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(static_cast<int>(interval.count()));
+    // As a preempted test delivers it: after the interval, to a window that then takes it.
+    if (late) std::this_thread::sleep_until(set + interval + std::chrono::milliseconds(1));
     QTest::mousePress(window, Qt::LeftButton, {}, pos, 1);
     // Decided by now: the window's own filter may run well after the press reached it on a
     // loaded machine.
@@ -622,7 +645,8 @@ private slots:
 #endif
 
         int played = 0;  // the actions so far, second presses among them
-        int late = 0;    // second presses that came too late to tell, and went the other way
+        std::vector<int> late;  // second presses that came too late to tell, and went the other way
+        const std::set<int> lateOnPurpose = latePresses();
         // When a window last began to take input.
         auto windowsChanged = std::chrono::steady_clock::now();
         auto changedAt = windowsChanged - std::chrono::seconds(1);  // its last value the window manager has answered for
@@ -632,7 +656,18 @@ private slots:
             for (size_t i = history.size() > 30 ? history.size() - 30 : 0; i < history.size(); ++i)
                 out << "  " << played - static_cast<int>(history.size() - i) + 1 << ": " << (history[i].secondPress ? "second press: " : "")
                     << describe(history[i].action) << (history[i].taken ? "\n" : " (not taken)\n");
-            out << diff;
+            out << diff << "replays with: ";
+            if (!late.empty()) {
+                out << "LADORIS_LATE_PRESSES=";
+                for (size_t i = 0; i < late.size(); ++i) out << (i ? "," : "") << late[i];
+                out << " ";
+            }
+            bool onX11 = false;
+#ifdef LADORIS_X11_WM
+            onX11 = x11::on();
+#endif
+            out << (onX11 ? "QTEST_FUNCTION_TIMEOUT=1400000 ../autotests/x11/run-under-openbox " : "QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=1400000 ")
+                << "bin/tst_random_events --seed=" << seed << "\n";
             QFAIL(out.str().c_str());
         };
 
@@ -692,10 +727,10 @@ private slots:
                     std::vector<std::string> otherUrls = expectedUrls;
                     expectedUrls.insert(expectedUrls.end(), model.urls.begin(), model.urls.end());
                     if (!secondTaken) otherUrls.insert(otherUrls.end(), other.urls.begin(), other.urls.end());
-                    if (!secondPress(*screen, *second, firstClick) &&
+                    if (!secondPress(*screen, *second, firstClick, lateOnPurpose.count(played) != 0) &&
                         !(model.verify(*screen, false).empty() && opened(expectedUrls)) &&
                         other.verify(*screen, false).empty() && opened(otherUrls)) {
-                        ++late;
+                        late.push_back(played);
                         model = other;
                         expectedUrls = otherUrls;
                         history.back().taken = !secondTaken;
@@ -703,6 +738,9 @@ private slots:
                 }
             }
             if (history.size() > 60) history.erase(history.begin(), history.begin() + 30);
+#ifdef LADORIS_X11_WM
+            if (!x11::unanswered.empty()) return fail(x11::unanswered);
+#endif
 
             // A click on a link also moves the mouse onto it, so its colour is not the model's.
             std::string diff = model.verify(*screen, false);
@@ -742,7 +780,7 @@ private slots:
                 windowsChanged = std::chrono::steady_clock::now();
             }
         }
-        if (late > 0) qInfo("%d second presses came too late to tell and went the other way", late);
+        if (!late.empty()) qInfo("%d second presses came too late to tell and went the other way", int(late.size()));
 #ifdef LADORIS_X11_WM
         if (x11::on()) qInfo("%d actions, %lld events from the X server", played, x11::counter().events - eventsBefore);
 #endif
