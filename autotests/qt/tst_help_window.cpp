@@ -255,6 +255,65 @@ private slots:
         QTRY_COMPARE(recorder.urls, QStringList{QStringLiteral("https://example.org/")});
     }
 
+    // The page's links are on the Tab chain: Tab and Shift+Tab go from link to link, Enter follows
+    // the one reached, and Tab past the last leaves the page.
+    void tabReachesEachLinkOfThePageAndEnterFollowsIt() {
+        std::ofstream(ownFile().toStdString()) << "=== contents | Содержание\n"
+                                                  "[первая](topic:1), слово и [вторая](topic:2)\n"
+                                                  "=== 1 | Тема один\nтекст\n=== 2 | Тема два\nтекст\n";
+        open(ownName);
+        viewer_->showContents();
+        QWidget* w = window("helpWindow");
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        text()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(text()));
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QCOMPARE(text()->textCursor().selectedText(), QStringLiteral("первая"));
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QCOMPARE(text()->textCursor().selectedText(), QStringLiteral("вторая"));
+        QTest::keyClick(text(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(text()->textCursor().selectedText(), QStringLiteral("первая"));
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() != text(), "Tab past the last link stays on the page");
+        QCOMPARE(QApplication::focusWidget()->window(), w);
+
+        text()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(text()));
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QTest::keyClick(text(), Qt::Key_Tab);
+        QTest::keyClick(text(), Qt::Key_Return);
+        QTRY_VERIFY2(text()->toPlainText().startsWith(QStringLiteral("Тема два")), qPrintable(text()->toPlainText()));
+    }
+
+    // A list's current row reads as focused: made ready and not shown, or closed, the window holds
+    // no focused object a reader would find beside the real focus; shown, it marks its topic.
+    void aWindowNotShowingHoldsNoFocusedObject() {
+        auto focusedRows = [this] {
+            QStringList out;
+            auto* topics = window("helpWindow")->findChild<QListWidget*>(QStringLiteral("helpTopics"));
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(topics);
+            for (int i = 0; list && i < list->childCount(); ++i)
+                if (list->child(i)->state().focused) out << list->child(i)->text(QAccessible::Name);
+            return out;
+        };
+        viewer_->prepare();
+        QVERIFY(window("helpWindow") && !window("helpWindow")->isVisible());
+        QCOMPARE(focusedRows(), QStringList());
+        viewer_->showContents();
+        QWidget* w = window("helpWindow");
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* topics = w->findChild<QListWidget*>(QStringLiteral("helpTopics"));
+        topics->setFocus();
+        QTRY_COMPARE(focusedRows(), QStringList{QStringLiteral("Содержание")});
+        w->close();  // as its close box does
+        QCOMPARE(focusedRows(), QStringList());
+        // The topic is still the one chosen when the window comes back.
+        viewer_->showContents();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(topics->currentItem() ? topics->currentItem()->text() : QString(), QStringLiteral("Содержание"));
+    }
+
     void presentReturnsAtOnceAndBlocksNothing() {
         viewer_->showTopic(100);
         QWidget* w = window("helpWindow");

@@ -922,7 +922,10 @@ TEST_P(VisibleFocus, marksEveryControlTheTabKeyReaches) {
     do {
         ASSERT_TRUE(IsChild(window, current)) << "the focus left the window after " << testing::PrintToString(reached);
         const Pixels focused = lookOf(current);
-        pressKey(VK_TAB);
+        // A help page goes from link to link before Tab leaves it.
+        int presses = 0;
+        do pressKey(VK_TAB);
+        while (GetFocus() == current && ++presses < 40);
         ASSERT_NE(GetFocus(), current) << "Tab leaves the focus on " << nameOf(current);
         EXPECT_NE(lookOf(current).bgrx, focused.bgrx) << nameOf(current) << " looks the same with the focus and without";
         reached.push_back(nameOf(current));
@@ -1440,6 +1443,35 @@ INSTANTIATE_TEST_SUITE_P(Table, HelpKeys,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_in_" + std::get<1>(info.param);
                          });
+
+// The page's links are on the Tab chain: Tab stays on the page from link to link and leaves it
+// past the last; Enter follows the link Tab reached.
+TEST_F(WindowsTest, tabReachesThePageLinksAndEnterFollowsOne) {
+    const std::optional<help::Document> doc = helpFile();
+    ASSERT_TRUE(doc) << "Lovehelp.hlp lies beside the program";
+    const std::string& contents = doc->contents().title;
+    chooseMenu(1, 0);  // "Справка по программе": the contents
+    HWND help = topLevel("helpWindow");
+    ASSERT_NE(help, nullptr);
+    HWND page = child(help, "helpText");
+    ASSERT_EQ(text(page).substr(0, contents.size()), contents);
+    SetFocus(page);
+    ASSERT_EQ(focused(), "helpText");
+    int stayed = 0;
+    for (; stayed < 50; ++stayed) {
+        pressKey(VK_TAB);
+        if (focused() != "helpText") break;
+    }
+    EXPECT_GE(stayed, 3) << "the contents' links";
+    EXPECT_LT(stayed, 50) << "Tab never left the page";
+    EXPECT_EQ(text(page).substr(0, contents.size()), contents);
+
+    SetFocus(page);
+    pressKey(VK_TAB);
+    pressKey(VK_RETURN);
+    EXPECT_NE(text(page).substr(0, contents.size()), contents) << "Enter on the first link";
+    EXPECT_TRUE(visible(help));
+}
 
 // ---- the system's texts -----------------------------------------------------------------
 

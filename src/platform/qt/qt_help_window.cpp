@@ -8,14 +8,18 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/common.h"
 #include "platform/qt/fonts.h"
@@ -97,6 +101,69 @@ private:
     HelpWindowEvents& events_;
 };
 
+// The page: Tab and Shift+Tab step through its links by the shared rule (nextLink), each
+// selected as Qt selects a link it reaches, so that Enter follows it.
+class PageText : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    bool focusNextPrevChild(bool forward) override {
+        const std::vector<std::pair<int, int>> links = linkRanges();
+        const QTextCursor at = textCursor();
+        int focused = -1;
+        for (size_t i = 0; i < links.size(); ++i)
+            if (at.hasSelection() && at.selectionStart() == links[i].first && at.selectionEnd() == links[i].second)
+                focused = static_cast<int>(i);
+        const std::optional<int> next = nextLink(focused, static_cast<int>(links.size()), forward);
+        if (!next) {
+            // Leaving the page, with no link left selected for when Tab comes back.
+            QTextCursor none = textCursor();
+            none.clearSelection();
+            setTextCursor(none);
+            return QWidget::focusNextPrevChild(forward);
+        }
+        QTextCursor link(document());
+        link.setPosition(links[static_cast<size_t>(*next)].first);
+        link.setPosition(links[static_cast<size_t>(*next)].second, QTextCursor::KeepAnchor);
+        setTextCursor(link);
+        ensureCursorVisible();
+        return true;
+    }
+
+private:
+    // Each link's characters, from first to past the last, in reading order: a run of fragments
+    // with one target is one link.
+    std::vector<std::pair<int, int>> linkRanges() const {
+        std::vector<std::pair<int, int>> ranges;
+        QString href;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+                    href.clear();
+                    continue;
+                }
+                if (!ranges.empty() && format.anchorHref() == href && ranges.back().second == fragment.position())
+                    ranges.back().second = fragment.position() + fragment.length();
+                else
+                    ranges.emplace_back(fragment.position(), fragment.position() + fragment.length());
+                href = format.anchorHref();
+            }
+        return ranges;
+    }
+};
+
+struct OnHide : QObject {
+    OnHide(QObject* parent, std::function<void()> hidden) : QObject(parent), hidden_(std::move(hidden)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) hidden_();
+        return false;
+    }
+    std::function<void()> hidden_;
+};
+
 class QtHelpWindow : public HelpWindow {
 public:
     QtHelpWindow(const HelpWindowSpec& spec, HelpWindowEvents& events) : events_(events) {
@@ -129,7 +196,7 @@ public:
         topics_->setWordWrap(true);
         topics_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         topics_->setSpacing(1);
-        text_ = new QTextBrowser(splitter);
+        text_ = new PageText(splitter);
         text_->setObjectName(QStringLiteral("helpText"));
         text_->setOpenLinks(false);
         text_->setOpenExternalLinks(false);
@@ -164,6 +231,8 @@ public:
         auto* keys = new HelpKeys(window_, *this, events_);
         window_->installEventFilter(keys);
         for (QWidget* w : window_->findChildren<QWidget*>()) w->installEventFilter(keys);
+        // Closed by its close box too: the list keeps no focused row while the window is gone.
+        window_->installEventFilter(new OnHide(window_, [this] { showChosen(); }));
     }
 
     ~QtHelpWindow() override { delete window_.data(); }
@@ -199,11 +268,10 @@ public:
                 item->setToolTip(item->text());
             }
         }
-        int row = -1;
+        chosen_ = -1;
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].context == current) row = static_cast<int>(i);
-        topics_->setCurrentRow(row);
-        if (row < 0) topics_->clearSelection();
+            if (entries_[i].context == current) chosen_ = static_cast<int>(i);
+        showChosen();
     }
 
     void setNavigation(bool canGoBack, bool canGoForward) override {
@@ -225,6 +293,7 @@ public:
         window_->show();
         // As in the program's other windows: the focus is drawn wherever it is.
         window_->setAttribute(Qt::WA_KeyboardFocusChange, FocusAlwaysShown);
+        showChosen();
         window_->raise();
         window_->activateWindow();
         if (firstTime) {
@@ -244,6 +313,20 @@ public:
     bool isVisible() const override { return window_ && window_->isVisible(); }
 
 private:
+    // The topic on screen is the list's chosen row. A list's current row reads as focused, so a
+    // window not showing has none: readers would find it focused beside the real focus.
+    void showChosen() {
+        const QSignalBlocker quiet(topics_);
+        if (window_->isVisible()) {
+            topics_->setCurrentRow(chosen_);
+        } else {
+            topics_->setCurrentRow(-1);
+            topics_->clearSelection();
+            if (QListWidgetItem* item = topics_->item(chosen_)) item->setSelected(true);
+        }
+        if (chosen_ < 0) topics_->clearSelection();
+    }
+
     // The viewer gets the link as the file wrote it, not as QUrl re-spells it.
     void anchor(const QUrl& url) {
         const QString key = url.toString();
@@ -258,6 +341,7 @@ private:
     QListWidget* topics_ = nullptr;
     QTextBrowser* text_ = nullptr;
     std::vector<HelpTopicEntry> entries_;
+    int chosen_ = -1;
     std::map<QString, std::string> links_;
     // The page on screen, and the document it was built into while that still holds it.
     std::optional<HelpPage> shown_;

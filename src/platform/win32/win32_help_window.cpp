@@ -114,6 +114,9 @@ private:
     void layoutPage();
     void scrollTo(int position);
     int linkAt(POINT point) const;
+    // The link Tab reached, shown by a focus frame round its words while the page has the focus.
+    void focusLink(int link);
+    int linkCount() const { return static_cast<int>(layout_.links.size()); }
 
     Win32Backend::Private& backend_;
     const Font textFont_;  // of the page, in logical pixels
@@ -130,6 +133,7 @@ private:
     PageLayout layout_;
     std::vector<HFONT> runFonts_;  // of each run of layout_
     int scroll_ = 0;
+    int focusedLink_ = -1;
     std::string pendingLink_;
 };
 
@@ -208,6 +212,7 @@ void HelpWindowImpl::showPage(const HelpPage& page) {
     }
     SetWindowTextW(page_, wide(plain).c_str());
     scroll_ = 0;
+    focusedLink_ = -1;
     layoutPage();
 }
 
@@ -261,6 +266,20 @@ int HelpWindowImpl::linkAt(POINT point) const {
             point.y < r.box.top + r.box.height)
             return r.link;
     return -1;
+}
+
+void HelpWindowImpl::focusLink(int link) {
+    focusedLink_ = link;
+    RECT client;
+    GetClientRect(page_, &client);
+    for (const PageRun& r : layout_.runs) {
+        if (r.link != link) continue;
+        // Its first line in view.
+        if (r.box.top < scroll_) scrollTo(r.box.top);
+        else if (r.box.top + r.box.height > scroll_ + client.bottom) scrollTo(r.box.top + r.box.height - client.bottom);
+        break;
+    }
+    InvalidateRect(page_, nullptr, TRUE);
 }
 
 void HelpWindowImpl::setTopics(const std::vector<HelpTopicEntry>& topics, int current) {
@@ -418,8 +437,18 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             layoutPage();
             return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;
+        case WM_GETDLGCODE: {
+            // Tab stays in the page while it has a link to go to, Enter while a link has the focus.
+            LRESULT code = DLGC_WANTARROWS;
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            if (key && key->message == WM_KEYDOWN) {
+                const bool forward = !(GetKeyState(VK_SHIFT) & 0x8000);
+                if (key->wParam == VK_TAB && nextLink(focusedLink_, linkCount(), forward)) code |= DLGC_WANTTAB;
+                if (key->wParam == VK_RETURN && focusedLink_ >= 0) code |= DLGC_WANTALLKEYS;
+            }
+            return code;
+        }
+
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(page_, &paint);
@@ -434,9 +463,14 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
                 SelectObject(dc, runFonts_[i]);
                 SetTextColor(dc, r.link >= 0 ? LinkColor : toColorRef(DesignedPalette.boxText));
                 TextOutW(dc, r.box.left, top, r.text.c_str(), static_cast<int>(r.text.size()));
+                if (r.link >= 0 && r.link == focusedLink_ && GetFocus() == page_) {
+                    RECT frame{r.box.left, top, r.box.left + r.box.width, top + r.box.height};
+                    DrawFocusRect(dc, &frame);
+                }
             }
-            // A page that takes the keys shows it, as a list or a button does.
-            if (GetFocus() == page_) {
+            // A page that takes the keys shows it, as a list or a button does; the link Tab
+            // reached shows it in its place.
+            if (GetFocus() == page_ && focusedLink_ < 0) {
                 RECT frame;
                 GetClientRect(page_, &frame);
                 InflateRect(&frame, -1, -1);
@@ -446,8 +480,12 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(page_, &paint);
             return 0;
         }
-        case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            // Coming back, Tab starts from the page again.
+            focusedLink_ = -1;
+            InvalidateRect(page_, nullptr, TRUE);
+            break;
+        case WM_SETFOCUS:
             InvalidateRect(page_, nullptr, TRUE);
             break;
         case WM_VSCROLL: {
@@ -477,6 +515,16 @@ LRESULT HelpWindowImpl::handlePage(UINT message, WPARAM wParam, LPARAM lParam) {
             RECT client;
             GetClientRect(page_, &client);
             switch (wParam) {
+                case VK_TAB:
+                    if (const auto next = nextLink(focusedLink_, linkCount(), !(GetKeyState(VK_SHIFT) & 0x8000)))
+                        focusLink(*next);
+                    return 0;
+                case VK_RETURN:
+                    if (focusedLink_ >= 0) {
+                        pendingLink_ = layout_.links[static_cast<size_t>(focusedLink_)];
+                        PostMessageW(window_, LinkChosenMessage, 0, 0);
+                    }
+                    return 0;
                 case VK_UP: scrollTo(scroll_ - LineStep); return 0;
                 case VK_DOWN: scrollTo(scroll_ + LineStep); return 0;
                 case VK_PRIOR: scrollTo(scroll_ - client.bottom); return 0;
