@@ -415,7 +415,9 @@ MAIN_ROWS = [
     ("push button", "Третий тест", None, "Пройти тест \"...Ваше сексуальное влечение\""),
     ("push button", "Выход", None, None),
     ("menu item", "Меню", None, None),
+    ("menu item", "Справка", None, None),
     ("menu item", "О программе...", None, None),
+    ("image", "Логотип Korvessa", None, None),
 ]
 
 ABOUT_ROWS = [
@@ -725,6 +727,7 @@ def test_sex_by_keyboard(reader):
                       f"the focus on 'Вариант {letter}'")
             answer_reads_its_option(reader, window, letter)
         question3 = run.question()
+        rows3 = {letter: reader.find(window, "text", f"Текст варианта {letter}").text for letter in LETTERS}
         for _ in range(2):
             press_key(reader, log, "space", lambda: reader.panels(window)[2].text.startswith("Очки"), "a pick")
             expect(run.question(), question3, "question 3 between its picks")
@@ -734,6 +737,11 @@ def test_sex_by_keyboard(reader):
         wait_for(lambda: focused(reader, window, "push button", "Вариант В"), "the focus on 'Вариант В'")
         expect(reader.events.focus_gains(), [("push button", "Вариант В")], "the focus moves at question 4")
         answer_reads_its_option(reader, window, "В")
+        # What goes is told as it was, each row once.
+        removed = [(e[2], e[4]) for e in reader.events.seen if e[0] == "object:text-changed:delete" and e[1] == "text"]
+        expect(sorted(removed), sorted([("Вопрос", question3)] + [(f"Текст варианта {letter}", rows3[letter])
+                                                                  for letter in LETTERS]),
+               "the texts removed at question 4")
         for number in range(5, 21):
             press_key(reader, log, "space", on(number), f"question {number}")
         press_key(reader, log, "space", lambda: focused(reader, window, "text", "Результат"), "the focus on the result")
@@ -742,6 +750,8 @@ def test_sex_by_keyboard(reader):
             raise Failed(f"the result for 91 reads {short(result.text)!r}")
         expect(reader.events.focus_gains(), [("text", "Результат")], "the focus moves after the last answer")
         expect(reader.panels(window)[2].text, "Очки: 91", "the total")
+        expect([e[4] for e in reader.events.seen if e[0] == "object:text-changed:insert" and e[1] == "label"
+                and e[3] == "Очки"], ["Очки: 91"], "the score panel's changes at the end")
         # One Space too many: nothing happens, the result stays on screen.
         reader.events.clear()
         subprocess.run(["xdotool", "key", "--clearmodifiers", "space"], check=True)

@@ -80,6 +80,13 @@ TEST(DescribedReading, readsTheDescribingTextBesideTheCaptionAndTheTablesNameNow
     EXPECT_EQ(box.value, "Итог");
 }
 
+// A menu reads as it shows, without its mnemonic mark, unless its text says too little.
+TEST(MenuReading, readsTheShownTextOrTheTablesNameWhereTheTextSaysTooLittle) {
+    EXPECT_EQ(menuName({.name = "N3", .text = "В&ыход"}), "Выход");
+    EXPECT_EQ(menuName({.name = "N9", .text = "Сказки && &мифы"}), "Сказки & мифы");
+    EXPECT_EQ(menuName({.name = "N4", .text = "&?", .accessibleName = "Справка"}), "Справка");
+}
+
 TEST(PanelReading, readsThePanelsTextWithItsOwnMeaningBeside) {
     const ControlSpec bar = row(Kind::StatusBar, "", "Всего вопросов|Номер вопроса|Очки");
     const Reading score = panelReading(bar, 2, "Очки: 7");

@@ -100,3 +100,77 @@ TEST_F(SexAnswers, eachAnswerIsDescribedByItsOptionAsTheQuestionsChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// What readers are told of texts, by the recording's "….told=now | was before" entries.
+std::vector<std::string> told(const std::vector<std::string>& log, const std::string& prefix = {}) {
+    std::vector<std::string> out;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [&](const std::string& entry) {
+        return entry.find(".told=") != std::string::npos && entry.rfind(prefix, 0) == 0;
+    });
+    return out;
+}
+
+struct TotalRow {
+    const char* name;
+    const char* opener;
+    const char* form;
+    int answers;
+};
+
+class TotalToldOnce : public ProgramTest, public ::testing::WithParamInterface<TotalRow> {};
+
+// The last answer writes the score before it and then the total into the same panel: readers
+// hear the total, once.
+TEST_P(TotalToldOnce, atTheLastAnswer) {
+    const TotalRow& row = GetParam();
+    ASSERT_TRUE(rec.click("Form1", row.opener));
+    clickTimes(row.form, "Button1", row.answers - 1);
+    const std::string before = panel(row.form, 2);
+    rec.clearLog();
+    clickTimes(row.form, "Button1", 1);
+    EXPECT_EQ(told(rec.log(), std::string(row.form) + ".StatusBar1.panel2"),
+              std::vector<std::string>{std::string(row.form) + ".StatusBar1.panel2.told=" + panel(row.form, 2) + " | was " +
+                                       before});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, TotalToldOnce,
+                         ::testing::Values(TotalRow{"Love", "Button1", "Form2", 14}, TotalRow{"Sex", "Button2", "Form3", 22},
+                                           TotalRow{"Drive", "Button3", "Form4", 23}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Question 4 follows ten options with three: the rows it empties are told with the text they
+// lose; row В, emptied and written again, is told once with its new text; nothing unchanged.
+TEST_F(ProgramTest, removedOptionsAreToldWithTheirTextAndEachRowOnce) {
+    ASSERT_TRUE(rec.click("Form1", "Button2"));
+    clickTimes("Form3", "Button1", 4);
+    rec.clearLog();
+    clickTimes("Form3", "Button1", 1);
+    const auto& q3 = sex_quiz::Questions[2];
+    const auto& q4 = sex_quiz::Questions[3];
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.push_back("Form3.Memo" + std::to_string(i + 2) + ".told=" + std::string(q4.options[static_cast<size_t>(i)].text) +
+                           " | was " + std::string(q3.options[static_cast<size_t>(i)].text));
+    for (int i = 3; i < 10; ++i)
+        expected.push_back("Form3.Memo" + std::to_string(i + 2) + ".told= | was " +
+                           std::string(q3.options[static_cast<size_t>(i)].text));
+    std::vector<std::string> rows = told(rec.log(), "Form3.Memo");
+    std::erase_if(rows, [](const std::string& entry) { return entry.rfind("Form3.Memo1.", 0) == 0; });
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(told(rec.log(), "Form3.Memo1."),
+              std::vector<std::string>{"Form3.Memo1.told=" + std::string(q4.text) + " | was " + std::string(q3.text)});
+}
+
+TEST_F(ProgramTest, aTestOpenedAgainUnchangedTellsNothingOfItsTexts) {
+    ASSERT_TRUE(rec.click("Form1", "Button2"));
+    ASSERT_TRUE(rec.click("Form3", "Button4"));
+    rec.clearLog();
+    ASSERT_TRUE(rec.click("Form1", "Button2"));
+    EXPECT_EQ(told(rec.log()), std::vector<std::string>{});
+}
+
+}  // namespace

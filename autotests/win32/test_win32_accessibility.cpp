@@ -300,6 +300,69 @@ TEST_F(Reader, changesOfTheQuestionAndThePanelsAreTold) {
     EXPECT_TRUE(told(EVENT_OBJECT_VALUECHANGE, -1)) << "the question";
 }
 
+// Every change an answer makes, by the window it comes from: each told once, once the answer is
+// over, whatever the routines wrote in between.
+struct Told {
+    DWORD event;
+    std::string window;
+    LONG child;
+    bool operator==(const Told&) const = default;
+};
+std::vector<Told>* toldEvents = nullptr;
+
+void CALLBACK listenToAll(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (toldEvents && object == OBJID_CLIENT && !nameOf(window).empty()) toldEvents->push_back({event, nameOf(window), child});
+}
+
+class ToldOnce : public Reader {
+protected:
+    // What the click tells readers of names and values.
+    std::vector<Told> toldBy(const char* formName, const char* button) {
+        std::vector<Told> events;
+        toldEvents = &events;
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, listenToAll,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        EXPECT_NE(hook, nullptr);
+        click(formName, button);
+        pump();
+        UnhookWinEvent(hook);
+        toldEvents = nullptr;
+        return events;
+    }
+    static long count(const std::vector<Told>& events, const Told& which) {
+        return std::count(events.begin(), events.end(), which);
+    }
+};
+
+TEST_F(ToldOnce, theTotalAtTheLastAnswer) {
+    click("Form1", "Button3");
+    for (int i = 0; i < 22; ++i) click("Form4", "Button1");
+    const std::vector<Told> events = toldBy("Form4", "Button1");
+    EXPECT_EQ(count(events, {EVENT_OBJECT_NAMECHANGE, "StatusBar1", 3}), 1) << "panel 2, the total";
+    EXPECT_EQ(readPanel("Form4", 2).name, panel("Form4", 2));
+    EXPECT_EQ(count(events, {EVENT_OBJECT_NAMECHANGE, "StatusBar1", 2}), 0) << "panel 1 stays";
+}
+
+// Question 4 after question 3's ten options: every row is told once, the emptied ones read empty.
+TEST_F(ToldOnce, eachOptionRowAtQuestion4AndTheRemovedOnesReadEmpty) {
+    click("Form1", "Button2");
+    for (int i = 0; i < 4; ++i) click("Form3", "Button1");
+    const std::vector<Told> events = toldBy("Form3", "Button1");
+    EXPECT_EQ(count(events, {EVENT_OBJECT_VALUECHANGE, "Memo1", CHILDID_SELF}), 1) << "the question";
+    for (int i = 0; i < 10; ++i) {
+        const std::string row = "Memo" + std::to_string(i + 2);
+        EXPECT_EQ(count(events, {EVENT_OBJECT_VALUECHANGE, row, CHILDID_SELF}), 1) << row;
+        const Read r = readControl("Form3", row.c_str());
+        EXPECT_TRUE(r.hasValue) << row;
+        EXPECT_EQ(r.value, i < 3 ? std::string(sex_quiz::Questions[3].options[static_cast<size_t>(i)].text) : std::string())
+            << row;
+    }
+    // The answers that went, and row В's, read their new descriptions.
+    EXPECT_EQ(count(events, {EVENT_OBJECT_DESCRIPTIONCHANGE, "Button6", CHILDID_SELF}), 1);
+    EXPECT_EQ(readControl("Form3", "Button6").description, "");
+    EXPECT_EQ(readControl("Form3", "Button3").description, sex_quiz::Questions[3].options[2].text);
+}
+
 // A reader's default action is the user's press, and goes where a click goes: refused while the
 // window is blocked.
 TEST_F(Reader, defaultActionPressesAButtonUnlessItsWindowIsBlocked) {

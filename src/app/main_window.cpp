@@ -31,7 +31,7 @@ FormSpec layout() {
                 {},
                 {.name = "N3", .text = "В&ыход"},
             }},
-            {.name = "N4", .text = "&?", .items = {
+            {.name = "N4", .text = "&?", .accessibleName = "Справка", .items = {
                 {.name = "N8", .text = "Справка по программе", .picture = "menu-help.png"},
                 {},
                 {.name = "N5", .text = "Моя домашняя страница", .picture = "menu-home.png"},
@@ -56,7 +56,8 @@ FormSpec layout() {
              .text = "хиромантии", .color = colors::Navy, .hint = Home + "/hiro/"},
             {.kind = Kind::LinkLabel, .name = "RxLabel6", .rect = {80, 176, 105, 16}, .font = tahoma13,
              .text = "и другим темам...", .color = colors::Navy, .hint = Home + "/"},
-            {.kind = Kind::AnimatedPicture, .name = "RxGIFAnimator1", .rect = {392, 192, 25, 25}, .picture = "logo.gif"},
+            {.kind = Kind::AnimatedPicture, .name = "RxGIFAnimator1", .rect = {392, 192, 25, 25}, .picture = "logo.gif",
+             .accessibleName = "Логотип Korvessa"},
             {.kind = Kind::Label, .name = "RxLabel7", .rect = {416, 192, 91, 24},
              .font = {"Times New Roman", 21, Bold | Italic}, .text = "Korvessa"},
             {.kind = Kind::Label, .name = "Label2", .rect = {512, 192, 11, 13}, .font = {"MS Sans Serif", 11}, .text = "tm"},

@@ -66,6 +66,17 @@ Reading controlReading(const ControlSpec& c, std::string_view shown, std::string
     return {};
 }
 
+std::string menuName(const MenuSpec& item) {
+    if (!item.accessibleName.empty()) return item.accessibleName;
+    std::string shown;
+    for (size_t i = 0; i < item.text.size(); ++i) {
+        // "&&" is an ampersand shown, a lone '&' marks the next letter.
+        if (item.text[i] == '&' && i + 1 < item.text.size()) ++i;
+        shown += item.text[i];
+    }
+    return shown;
+}
+
 Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown) {
     // One name per panel, separated by '|'.
     std::string_view names = bar.accessibleName;

@@ -46,6 +46,10 @@ Reading controlReading(const ControlSpec& control, std::string_view shown);
 // what it shows), and, for a control another one describes, that one's text as its description.
 Reading controlReading(const ControlSpec& control, std::string_view shown, std::string_view name,
                        std::optional<std::string_view> describing);
+// The name a reader reads for a menu item: the table's, where the text says too little, else the
+// text without its mnemonic mark ("В&ыход": "Выход").
+std::string menuName(const MenuSpec& item);
+
 // A status bar's panel, counted from 0, showing the text given: the table's name for that
 // panel ("Очки") is its description.
 Reading panelReading(const ControlSpec& bar, int panel, std::string_view shown);

@@ -75,7 +75,14 @@ void Application::focusToSettle(Form& form) {
     if (std::find(unsettled_.begin(), unsettled_.end(), &form) == unsettled_.end()) unsettled_.push_back(&form);
 }
 
+void Application::toTell(Control& control) {
+    if (control.queued_) return;
+    control.queued_ = true;
+    untold_.push_back(&control);
+}
+
 void Application::endAct() {
+    for (Control* control : std::exchange(untold_, {})) control->tell();
     // A window that settles its focus may set off more: each takes its turn, once.
     while (!unsettled_.empty()) {
         Form* form = unsettled_.front();

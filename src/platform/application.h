@@ -60,8 +60,9 @@ public:
     Form* ownerOf(const Form& modal) const;
 
     // One act of the user (a click, a key, the close box, a reader's press) with all it sets
-    // off, acts within it included. The focus a control gives up meanwhile finds its place once
-    // the act is over, among the controls as they are then, so that it moves once.
+    // off, acts within it included. Once it is over readers are told of each text it changed,
+    // once, as it then is, and the focus a control gave up meanwhile finds its place, among the
+    // controls as they are then, so that it moves once.
     class Act {
     public:
         explicit Act(Application& app) : app_(app) { ++app_.actDepth_; }
@@ -82,9 +83,11 @@ public:
 
 private:
     friend class Form;
+    friend class Control;
     void adopt(std::unique_ptr<Form> form);
     void formHidden(Form& form);
     void focusToSettle(Form& form);
+    void toTell(Control& control);
     void endAct();
 
     Backend& backend_;
@@ -97,6 +100,7 @@ private:
     Control* opener_ = nullptr;
     int actDepth_ = 0;
     std::vector<Form*> unsettled_;
+    std::vector<Control*> untold_;
     bool terminated_ = false;
 };
 

@@ -44,6 +44,10 @@ public:
     // What a screen reader reads of the control has changed beyond its text (its name or its
     // description): this is the neutral reading now; the platform shows it and tells readers.
     virtual void readingChanged(const Reading& reading) = 0;
+    // Readers are told of a text that changed, once for all an act changed it: the control's
+    // own (panel < 0) or a status panel's, from what it showed before to what it shows now,
+    // the removed text as it was. Setting a text tells nothing by itself.
+    virtual void textChanged(int panel, std::string_view before, std::string_view now) = 0;
 };
 
 // A menu item: a control to its form, with no panels, focus, place or text measure of its
@@ -57,6 +61,7 @@ public:
     void setGeometry(Rect) override {}
     Size measureText(std::string_view) const override { return {}; }
     void readingChanged(const Reading&) override {}
+    void textChanged(int, std::string_view, std::string_view) override {}
 };
 
 class FormBackend {

@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/form.h"
@@ -9,9 +10,42 @@
 namespace platform {
 
 void Control::setText(std::string_view text) {
+    std::string before = backend_.text();
     backend_.setText(text);
     fitToText();
+    changed(-1, std::move(before));
     form_.describingTextChanged(*this);
+}
+
+void Control::setPanelText(int panel, std::string_view text) {
+    std::string before = backend_.panelText(panel);
+    backend_.setPanelText(panel, text);
+    changed(panel, std::move(before));
+}
+
+void Control::changed(int panel, std::string before) {
+    untold_.try_emplace(panel, std::move(before));
+    if (form_.app().inAct()) form_.app().toTell(*this);
+    else tell();
+}
+
+void Control::readingMayHaveChanged() {
+    readingUntold_ = true;
+    if (form_.app().inAct()) form_.app().toTell(*this);
+    else tell();
+}
+
+void Control::tell() {
+    queued_ = false;
+    for (const auto& [panel, before] : std::exchange(untold_, {})) {
+        const std::string now = panel < 0 ? backend_.text() : backend_.panelText(panel);
+        if (now != before) backend_.textChanged(panel, before, now);
+    }
+    if (!std::exchange(readingUntold_, false)) return;
+    Reading now = reading();
+    if (now.name == told_.name && now.description == told_.description) return;
+    told_ = now;
+    backend_.readingChanged(told_);
 }
 
 Reading Control::reading() const {
@@ -24,7 +58,7 @@ Reading Control::reading() const {
 void Control::setAccessibleName(std::string_view name) {
     if (name == accessibleName_) return;
     accessibleName_ = name;
-    backend_.readingChanged(reading());
+    readingMayHaveChanged();
 }
 
 void Control::fitToText() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ public:
     bool isVisible() const { return backend_.isVisible(); }
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
-    void setPanelText(int panel, std::string_view text) { backend_.setPanelText(panel, text); }
+    void setPanelText(int panel, std::string_view text);
     std::string panelText(int panel) const { return backend_.panelText(panel); }
 
     // Visible, and so is every panel that holds it.
@@ -71,14 +72,27 @@ public:
     ControlBackend& backend() const { return backend_; }
 
 private:
+    friend class Application;
+    friend class Form;
     void fire(const std::function<void()>& handler);
     bool holdsFocusWithin() const;
+    // A text or the reading changed: readers are told once the act is over, or at once outside
+    // one, of what differs then from what they were last told.
+    void changed(int panel, std::string before);
+    void readingMayHaveChanged();
+    void tell();
 
     Form& form_;
     const ControlSpec& spec_;
     ControlBackend& backend_;
     Role role_;
     std::string accessibleName_ = spec_.accessibleName;
+    // What each changed text (panel -1: the control's own) showed before the act; whether the
+    // reading may have changed; what readers were last told the name and description were.
+    std::map<int, std::string> untold_;
+    bool readingUntold_ = false;
+    bool queued_ = false;
+    Reading told_;
 };
 
 }  // namespace platform

@@ -43,7 +43,11 @@ Form::Form(Application& app, FormSpec spec) : app_(app), owner_(app.mainForm()),
     addMenu(spec_.menu);
     for (const ControlSpec& c : spec_.controls)
         if (!c.describedBy.empty()) describes_[c.describedBy].push_back(&control(c.name));
-    for (const ControlSpec& c : spec_.controls) control(c.name).fitToText();
+    for (const ControlSpec& c : spec_.controls) {
+        Control& made = control(c.name);
+        made.fitToText();
+        made.told_ = made.reading();
+    }
 }
 
 Form::~Form() = default;
@@ -240,7 +244,7 @@ Control* Form::groupSuccessor(const Control& leaving) const {
 void Form::describingTextChanged(const Control& control) {
     const auto it = describes_.find(control.name());
     if (it == describes_.end()) return;
-    for (Control* described : it->second) described->backend().readingChanged(described->reading());
+    for (Control* described : it->second) described->readingMayHaveChanged();
 }
 
 void Form::focusLeaving(Control& control) {

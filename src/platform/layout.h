@@ -64,6 +64,8 @@ struct MenuSpec {
     std::string name;     // empty for a separator
     std::string text;     // '&' marks the mnemonic
     std::string picture{};
+    // What a screen reader calls it where its text says too little ("?").
+    std::string accessibleName{};
     std::vector<MenuSpec> items{};
     bool separator() const { return name.empty() && text.empty(); }
 };

@@ -2,13 +2,19 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVariant>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +25,8 @@
 namespace platform::qt::accessibility {
 
 namespace {
+
+const char* const AccessibleNameProperty = "ladoris.accessibleName";
 
 // The part of a text a reader asks for, held to the text.
 QString part(const QString& all, int start, int end) {
@@ -284,6 +292,109 @@ private:
     mutable bool linksRead_ = false;
 };
 
+// One menu of a menu bar, named as the table names it: Qt's own item reads the menu's bare text,
+// and "?" says nothing to a reader. Everything else as Qt's own item does it.
+class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuBarItemAccessible(QMenuBar* bar, QAction* action) : bar_(bar), action_(action) {}
+
+    bool isValid() const override { return bar_ && action_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
+    int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && childCount() ? QAccessible::queryAccessibleInterface(action_->menu()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return childCount() && child && child->object() == action_->menu() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return {};
+        if (t == QAccessible::Name) {
+            const QString named = action_->property(AccessibleNameProperty).toString();
+            return named.isEmpty() ? QString(action_->text()).remove(u'&') : named;
+        }
+        if (t == QAccessible::Accelerator) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action_->text());
+            return mnemonic.isEmpty() ? QString() : QStringLiteral("Alt+") + mnemonic.toString(QKeySequence::NativeText);
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!bar_ || !action_) return {};
+        const QRect r = bar_->actionGeometry(action_);
+        return {bar_->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!bar_ || !action_) return s;
+        s.focusable = true;
+        s.hasPopup = action_->menu() != nullptr;
+        s.disabled = !action_->isEnabled();
+        s.invisible = !action_->isVisible() || !bar_->isVisible();
+        s.focused = bar_->activeAction() == action_ && bar_->hasFocus();
+        s.hotTracked = bar_->activeAction() == action_;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        return action_ && action_->isEnabled() ? QStringList{showMenuAction()} : QStringList{};
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (!bar_ || !action_ || !action_->isEnabled() || name != showMenuAction()) return;
+        if (action_->menu() && action_->menu()->isVisible()) action_->menu()->hide();
+        else bar_->setActiveAction(action_);
+    }
+
+private:
+    QPointer<QMenuBar> bar_;
+    QPointer<QAction> action_;
+};
+
+// The menu bar, with the items above for its menus.
+class MenuBarAccessible : public QAccessibleWidget {
+public:
+    explicit MenuBarAccessible(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+    ~MenuBarAccessible() override {
+        for (const auto& [action, id] : items_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return static_cast<int>(bar()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = bar()->actions();
+        if (index < 0 || index >= actions.size()) return nullptr;
+        QAction* action = actions[index];
+        auto it = items_.find(action);
+        if (it == items_.end())
+            it = items_.emplace(action, QAccessible::registerAccessibleInterface(new MenuBarItemAccessible(bar(), action))).first;
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(bar()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = bar()->actionAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return action ? child(static_cast<int>(bar()->actions().indexOf(action))) : nullptr;
+    }
+
+private:
+    QMenuBar* bar() const { return static_cast<QMenuBar*>(widget()); }
+    mutable std::map<QAction*, QAccessible::Id> items_;
+};
+
 bool showsPicture(const QLabel* label) {
     return dynamic_cast<const AnimatedPicture*>(label) || label->movie() || !label->pixmap().isNull();
 }
@@ -293,6 +404,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (!widget) return nullptr;
     if (auto* bar = dynamic_cast<StatusBar*>(widget)) return new QAccessibleWidget(bar, QAccessible::StatusBar);
     if (className == QLatin1String("QTextBrowser")) return new PageAccessible(static_cast<QTextBrowser*>(widget));
+    if (className == QLatin1String("QMenuBar")) return new MenuBarAccessible(static_cast<QMenuBar*>(widget));
     // Qt reads a plain frame, a bevel or a panel holding labels, as a window of its own.
     if (widget->metaObject() == &QFrame::staticMetaObject) return new QAccessibleWidget(widget, QAccessible::Pane);
     // The handle between the help's topic list and its page, which Qt leaves without a role.
@@ -312,21 +424,61 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
+const char* const ToldByTheProgram = "ladoris.toldByTheProgram";
+bool telling = false;
+
+bool toldByQt(const QAccessibleEvent& event) {
+    switch (event.type()) {
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::TextUpdated:
+        case QAccessible::NameChanged:
+            break;
+        default:
+            return false;
+    }
+    const QObject* source = event.object();
+    return !telling && source && source->property(ToldByTheProgram).toBool();
+}
+
+// Every event passes here; the rest go on to the platform's bridge as they would without it.
+void update(QAccessibleEvent* event) {
+    if (toldByQt(*event)) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(update);
+}
+
 }  // namespace
 
 void install() {
     QAccessible::installFactory(factory);
     readerbus::install();
+    QAccessible::installUpdateHandler(update);
 }
 
-void setText(QLabel* label, const QString& text) {
-    const QString old = label->text();
-    if (old == text) return;
-    label->setText(text);
-    if (!QAccessible::isActive()) return;
-    // The name change QLabel tells itself, the text change it does not.
-    QAccessibleTextUpdateEvent update(label, 0, old, text);
-    QAccessible::updateAccessibility(&update);
+void nameMenu(QAction* menu, const QString& name) { menu->setProperty(AccessibleNameProperty, name); }
+
+void toldByTheProgram(QWidget* widget) { widget->setProperty(ToldByTheProgram, true); }
+
+void tell(QWidget* widget, const QString& before, const QString& now, bool nameToo) {
+    if (!QAccessible::isActive() || before == now) return;
+    telling = true;
+    if (nameToo) {
+        QAccessibleEvent named(widget, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    if (before.isEmpty()) {
+        QAccessibleTextInsertEvent inserted(widget, 0, now);
+        QAccessible::updateAccessibility(&inserted);
+    } else if (now.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(widget, 0, before);
+        QAccessible::updateAccessibility(&removed);
+    } else {
+        QAccessibleTextUpdateEvent updated(widget, 0, before, now);
+        QAccessible::updateAccessibility(&updated);
+    }
+    telling = false;
 }
 
 }  // namespace platform::qt::accessibility

@@ -62,11 +62,16 @@ protected:
     QLabel* setUp(QLabel* label) {
         label_ = label;
         setUpLabel(*label, spec(), qs(heldText()));
+        accessibility::toldByTheProgram(label);
         return label;
     }
     bool showsText() const override { return true; }
-    void showText(const QString& text) override { accessibility::setText(label_, text); }
+    void showText(const QString& text) override { label_->setText(text); }
     QString shownText() const override { return label_->text(); }
+    // A label's text is its name, unless the table names it.
+    void tellChange(int, const QString& before, const QString& now) override {
+        accessibility::tell(label_, before, now, label_->accessibleName().isEmpty());
+    }
     bool isLabel() const override { return true; }
 
 private:
@@ -139,8 +144,10 @@ protected:
         // Nothing is ever undone in a read-only box.
         memo_->document()->setUndoRedoEnabled(false);
         memo_->setPlainText(qs(heldText()));
+        accessibility::toldByTheProgram(memo_);
         return memo_;
     }
+    void tellChange(int, const QString& before, const QString& now) override { accessibility::tell(memo_, before, now, false); }
     bool showsText() const override { return true; }
     QString shownText() const override { return memo_->toPlainText(); }
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
@@ -150,7 +157,7 @@ protected:
     // out once more, and its layouts drop the shaped text, which painting then shapes again.
     // The new text goes in after the old, which then goes: the caret stays at the start
     // without being placed anew, which would lay the text out at once, even in a window not
-    // yet shown. Qt tells the new text to screen readers itself.
+    // yet shown.
     void showText(const QString& text) override {
         QTextDocument* doc = memo_->document();
         QTextCursor edit(doc);
@@ -183,8 +190,10 @@ protected:
         row_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row_->setContextMenuPolicy(Qt::NoContextMenu);
         row_->setCursorPosition(0);
+        accessibility::toldByTheProgram(row_);
         return row_;
     }
+    void tellChange(int, const QString& before, const QString& now) override { accessibility::tell(row_, before, now, false); }
     bool showsText() const override { return true; }
     void showText(const QString& text) override {
         row_->setText(text);
@@ -244,11 +253,17 @@ public:
 protected:
     QWidget* makeWidget(QWidget* parent) override {
         bar_ = new StatusBar(parent, spec().panels);
-        for (int i = 0; i < bar_->count(); ++i) bar_->panel(i)->setText(heldPanel(i));
+        for (int i = 0; i < bar_->count(); ++i) {
+            bar_->panel(i)->setText(heldPanel(i));
+            accessibility::toldByTheProgram(bar_->panel(i));
+        }
         return bar_;
     }
     void showPanelText(int panel, const QString& text) override {
-        if (QLabel* label = bar_->panel(panel)) accessibility::setText(label, text);
+        if (QLabel* label = bar_->panel(panel)) label->setText(text);
+    }
+    void tellChange(int panel, const QString& before, const QString& now) override {
+        if (QLabel* label = bar_->panel(panel)) accessibility::tell(label, before, now, true);
     }
     QString shownPanelText(int panel) const override {
         QLabel* label = bar_->panel(panel);
@@ -412,6 +427,11 @@ void QtControl::setAccessibleReading(const Reading& reading) {
 
 void QtControl::readingChanged(const Reading& reading) {
     if (widget_) setAccessibleReading(reading);
+}
+
+// A window not built yet has no reader looking at it.
+void QtControl::textChanged(int panel, std::string_view before, std::string_view now) {
+    if (widget_) tellChange(panel, qs(before), qs(now));
 }
 
 void setUpLabel(QLabel& label, const ControlSpec& c, const QString& text) {

@@ -66,6 +66,7 @@ public:
     void setGeometry(Rect rect) override;
     Size measureText(std::string_view text) const override;
     void readingChanged(const Reading& reading) override;
+    void textChanged(int panel, std::string_view before, std::string_view now) override;
 
 protected:
     const ControlSpec& spec() const { return spec_; }
@@ -80,6 +81,8 @@ protected:
     virtual QString shownText() const { return {}; }
     virtual void showPanelText(int /*panel*/, const QString& /*text*/) {}
     virtual QString shownPanelText(int /*panel*/) const { return {}; }
+    // Readers told of a text that changed (accessibility::tell), where the kind shows one.
+    virtual void tellChange(int /*panel*/, const QString& /*before*/, const QString& /*now*/) {}
     // A label measures its own text as it lays it out, margins and indent included.
     virtual bool isLabel() const { return false; }
     // The palette entry the text is drawn in: a window's text, or a text box's.

@@ -4,7 +4,9 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "platform/accessibility.h"
 #include "platform/form.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/common.h"
 
 namespace platform::qt {
@@ -34,6 +36,7 @@ struct MenuBuilder {
                 sub->setObjectName(qs(item.name));
                 if (auto* bar = qobject_cast<QMenuBar*>(menu)) bar->addMenu(sub);
                 else static_cast<QMenu*>(menu)->addMenu(sub);
+                accessibility::nameMenu(sub->menuAction(), qs(menuName(item)));
                 items.emplace(item.name, std::make_unique<MenuItem>(sub->menuAction()));
                 build(sub, item.items);
                 continue;

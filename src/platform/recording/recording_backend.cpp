@@ -64,6 +64,11 @@ public:
     Rect geometry() const override { return rect_; }
     void setGeometry(Rect rect) override { rect_ = rect; }
     Size measureText(std::string_view text) const override { return measure(text, font_); }
+    // "Form4.StatusBar1.panel2.told=Очки: 11 | was Очки: 10"
+    void textChanged(int panel, std::string_view before, std::string_view now) override {
+        backend_.record(path_ + (panel < 0 ? std::string() : ".panel" + std::to_string(panel)) + ".told=" +
+                        std::string(now) + " | was " + std::string(before));
+    }
     void readingChanged(const Reading& reading) override {
         backend_.record(path_ + ".reading=" + reading.name + (reading.description.empty() ? "" : " | " + reading.description));
     }

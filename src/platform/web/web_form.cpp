@@ -153,6 +153,9 @@ public:
     void readingChanged(const Reading& reading) override {
         dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == text());
     }
+    // The browser tells its readers what the page shows once the act's script has run: a text
+    // written twice within it reaches them as the last one, its removed text as it was.
+    void textChanged(int, std::string_view, std::string_view) override {}
 
 private:
     WebForm& window_;
@@ -282,6 +285,7 @@ void WebForm::buildMenu(int parent, const std::vector<MenuSpec>& items, bool roo
         const std::string picture2x = item.picture.empty() ? std::string() : pictureUrl(item.picture, 2 * LogicalDpi);
         const auto [element, popup] =
             dom::addMenuItem(parent, item.name, text, mnemonic, picture, picture2x, root, false);
+        if (const std::string name = menuName(item); name != text) dom::setReading(element, name, {}, false);
         backend_.addTarget(element, {this, item.name, true});
         static_cast<WebMenuItem&>(*controls_.at(item.name)).build(element);
         if (root) buildMenu(popup, item.items, false);

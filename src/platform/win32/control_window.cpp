@@ -117,6 +117,12 @@ Reading ControlWindow::reading() const {
     return controlReading(spec_, text());
 }
 
+void ControlWindow::textChanged(int panel, std::string_view, std::string_view) {
+    if (panel >= 0) notifyNameChange(window_, panel + 1);
+    else if (told_.hasValue) notifyValueChange(window_);
+    else notifyNameChange(window_);
+}
+
 void ControlWindow::readingChanged(const Reading& reading) {
     if (reading.name != told_.name) notifyNameChange(window_);
     if (reading.description != told_.description) notifyDescriptionChange(window_);

@@ -48,6 +48,8 @@ public:
     Size measureText(std::string_view text) const override;
     // Readers are told of the name or the description that is new.
     void readingChanged(const Reading& reading) override;
+    // A text box's value, another control's name, or a status panel's name, changed.
+    void textChanged(int panel, std::string_view before, std::string_view now) override;
 
     const ControlSpec& spec() const { return spec_; }
     HWND window() const { return window_; }

@@ -18,10 +18,7 @@ public:
         create(L"STATIC", style);
     }
 
-    void setText(std::string_view text) override {
-        setWindowText(wide(text));
-        notifyNameChange(window());
-    }
+    void setText(std::string_view text) override { setWindowText(wide(text)); }
     std::string text() const override { return narrow(windowText()); }
 };
 

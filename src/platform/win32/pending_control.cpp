@@ -103,4 +103,8 @@ void PendingControl::readingChanged(const Reading& reading) {
     if (built_) built_->readingChanged(reading);
 }
 
+void PendingControl::textChanged(int panel, std::string_view before, std::string_view now) {
+    if (built_) built_->textChanged(panel, before, now);
+}
+
 }  // namespace platform::win32

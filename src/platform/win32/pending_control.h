@@ -43,6 +43,7 @@ public:
     Size measureText(std::string_view text) const override;
     // No reader sees a control not built yet: once built, it reads as the control then is.
     void readingChanged(const Reading& reading) override;
+    void textChanged(int panel, std::string_view before, std::string_view now) override;
 
 private:
     void keep(std::function<void(ControlWindow&)> call);

@@ -36,7 +36,6 @@ public:
         RECT part{};
         if (SendMessageW(window(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part)))
             InvalidateRect(window(), &part, TRUE);
-        notifyNameChange(window(), panel + 1);
     }
 
     std::string panelText(int panel) const override {

@@ -30,7 +30,6 @@ public:
     void setText(std::string_view text) override {
         setWindowText(toEditText(text));
         updateScrollBar();
-        notifyValueChange(window());
     }
     std::string text() const override { return fromEditText(windowText()); }
 
@@ -63,7 +62,6 @@ public:
         // The row shows the start of its text, as a reader expects.
         SendMessageW(window(), EM_SETSEL, 0, 0);
         SendMessageW(window(), EM_SCROLLCARET, 0, 0);
-        notifyValueChange(window());
     }
     std::string text() const override { return narrow(windowText()); }
 
