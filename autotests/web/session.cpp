@@ -65,13 +65,13 @@ EM_JS(int, dom_color, (const char* form, const char* control), {
 });
 EM_JS(char*, dom_panel, (const char* form, int index), {
     var w = Session.win(UTF8ToString(form)); var p = w && w.querySelectorAll('.status-panel')[index];
-    return Session.string(p ? p.textContent : '');
+    return Session.string(p ? p.textContent : "");
 });
 EM_JS(int, dom_help_shown, (), { var h = document.querySelector('.window.help'); return h && !h.hidden ? 1 : 0; });
 EM_JS(char*, dom_focused, (const char* form), {
     var w = Session.win(UTF8ToString(form)); var a = document.activeElement;
     if (!w || !w.contains(a)) return 0;
-    return Session.string(a === w ? '' : (a.dataset.name || '?'));
+    return Session.string(a === w ? "" : (a.dataset.name || '?'));
 });
 EM_JS(int, dom_minimised, (const char* form), {
     var w = Session.win(UTF8ToString(form)); return w && w.classList.contains('minimised') ? 1 : 0;
@@ -85,7 +85,7 @@ EM_JS(char*, dom_windows, (), {
 });
 EM_JS(char*, dom_modal, (), {
     var m = document.querySelector('.window[aria-modal=true]:not([hidden])');
-    return Session.string(m ? m.dataset.formName : '');
+    return Session.string(m ? m.dataset.formName : "");
 });
 EM_JS(int, dom_ended, (), { return document.body.dataset.state === 'running' ? 0 : 1; });
 // clang-format on
