@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/accessibility.h"
@@ -87,8 +88,8 @@ public:
                 if (i < panelTexts_.size() && !panelTexts_[i].empty()) dom::setText(panels_[i], panelTexts_[i]);
             }
         } else {
-            const Reading reading = controlReading(c, c.text);
-            dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == c.text);
+            const Reading reading = reading_ ? *reading_ : controlReading(c, c.text);
+            dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == text_);
         }
         dom::setFocusPolicy(element_, focusPolicy(c));
         if (!c.hint.empty()) dom::setHint(element_, c.hint);
@@ -150,8 +151,10 @@ public:
     }
     // In the control's font, drawn or not: the page measures without an element.
     Size measureText(std::string_view text) const override { return dom::measure(font_, text); }
+    // A window not yet made keeps what its controls read until their elements are.
     void readingChanged(const Reading& reading) override {
-        dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == text());
+        reading_ = reading;
+        if (element_) dom::setReading(element_, reading.name, reading.description, !reading.hasValue && reading.name == text());
     }
     // The browser tells its readers what the page shows once the act's script has run: a text
     // written twice within it reaches them as the last one, its removed text as it was.
@@ -169,6 +172,7 @@ private:
     std::string font_;
     std::vector<std::string> panelTexts_;
     std::vector<int> panels_;
+    std::optional<Reading> reading_;
 };
 
 class WebMenuItem : public MenuItemBackend {
