@@ -116,7 +116,7 @@ std::string readings() {
                                           reading(platform::formReading(form->spec(), form->spec().caption))};
         for (const platform::ControlSpec& c : form->spec().controls) {
             const platform::Control& control = form->control(c.name);
-            controls.push_back(json(c.name) + ":" + reading(platform::controlReading(c, control.text())));
+            controls.push_back(json(c.name) + ":" + reading(control.reading()));
             for (size_t i = 0; i < c.panels.size(); ++i)
                 controls.push_back(
                     json(c.name + "." + std::to_string(i)) + ":" +
@@ -157,6 +157,7 @@ int main() {
                           ",\"prefix\":" + json(qi.prefix) + ",\"first\":" + json(questionText(q, 0)) +
                           ",\"answers\":" + list(answers) + ",\"keys\":" + keys + ",\"restart\":" + json(qi.restart) +
                           ",\"exitTest\":" + json(qi.exitTest) + ",\"exitProgram\":" + json(qi.exitProgram) +
+                          ",\"resultBox\":" + json(qi.resultBox) +
                           ",\"help\":" + std::to_string(qi.helpContext) + ",\"runs\":" + list(runs) + "}");
     }
     std::printf("{\"home\":%s,\"mail\":%s,\"quizzes\":%s,\"readings\":%s}\n", json(home()).c_str(),

@@ -80,9 +80,11 @@ for (const quiz of plan.quizzes) {
           assert.equal(await readPanel(page, quiz.form, 2), run.panel2[i], 'panel 2 after press ' + (i + 1));
         }
         await expectEnd(page, quiz, run);
-        // The answers are gone: the focus went on to a button that still acts.
-        const f = await focusedName(page);
-        assert.ok([quiz.restart, quiz.exitTest, quiz.exitProgram].map((c) => quiz.form + '.' + c).includes(f), f);
+        // The answers are gone: the focus is on the result, where one key too many presses nothing.
+        assert.equal(await focusedName(page), quiz.form + '.' + quiz.resultBox, 'the result has the focus');
+        await page.keyboard.press('Space');
+        assert.equal(await readPanel(page, quiz.form, 2), run.panel2[run.presses.length - 1], 'Space on the result');
+        assert.ok(await windowOf(page, quiz.form).isVisible(), 'the test is still open after Space on the result');
         while (await focusedName(page) !== quiz.form + '.' + quiz.restart) await page.keyboard.press('Tab');
         await page.keyboard.press('Space');
         assert.equal(await textOf(page, quiz.form, 'Memo1'), quiz.first, 'restarted');
