@@ -2,6 +2,7 @@
 // that: a control changed while its repaints are held back is reported, with the act named;
 // the same change within the animated logo, whose pixels move by themselves, is not.
 
+#include <QElapsedTimer>
 #include <QMovie>
 
 #include "qt_harness.h"
@@ -13,6 +14,25 @@ class ScreenCheck : public GuiTest {
     Q_OBJECT
 public:
     using GuiTest::GuiTest;
+
+private:
+    struct PaintWatch : QObject {
+        QElapsedTimer since;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) since.restart();
+            return false;
+        }
+    };
+    static bool quiet(QWidget* top) {
+        PaintWatch watch;
+        watch.since.start();
+        top->installEventFilter(&watch);
+        QElapsedTimer overall;
+        overall.start();
+        while (watch.since.elapsed() < 500 && overall.elapsed() < 30000) QTest::qWait(20);
+        top->removeEventFilter(&watch);
+        return watch.since.elapsed() >= 500;
+    }
 
 private slots:
     void aChangeNotRepaintedIsFound_data() {
@@ -30,14 +50,21 @@ private slots:
         QFETCH(bool, reported);
         QWidget* top = window("Form1");
         QVERIFY(QTest::qWaitForWindowExposed(top));
+        // The window repaints by itself for a while after it shows (its activation, the logo,
+        // the other windows made ready meanwhile); a repaint of its own between the change and
+        // the check would mend what the check is to find. The logo is held still, and the
+        // window left until it has painted nothing for a good while.
+        for (QMovie* movie : top->findChildren<QMovie*>()) movie->setPaused(true);
+        QVERIFY(quiet(top));
         // Whatever the first paints left waiting is on screen first.
         QCOMPARE(screencheck::missedRepaints("settling"), QString());
         if (!control.isEmpty()) {
             QWidget* w = child("Form1", control.toLatin1());
             QVERIFY(w);
+            const bool isLogo = w->findChild<QMovie*>() != nullptr;
             // Qt drops every repaint the widget asks for meanwhile.
             w->setAttribute(Qt::WA_UpdatesDisabled, true);
-            if (auto* logo = qobject_cast<QLabel*>(w); logo && w->findChild<QMovie*>()) {
+            if (auto* logo = qobject_cast<QLabel*>(w); logo && isLogo) {
                 QPixmap blank(logo->size());
                 blank.fill(Qt::black);
                 logo->setPixmap(blank);
@@ -55,6 +82,7 @@ private slots:
             // Once repainted whole, the screen holds what the program does.
             QCOMPARE(screencheck::missedRepaints("the repaint"), QString());
         }
+        for (QMovie* movie : top->findChildren<QMovie*>()) movie->setPaused(false);
     }
 };
 
