@@ -4,7 +4,8 @@
 // it, painting nothing (offscreen: the window's backing store; on X11: the X server's pixels of
 // the screen where the server has the window), then repainted whole and grabbed again the same
 // way. A pixel that differs is one the program changed without repainting it. Only what moves by
-// itself is left out: the animated logo, a text box's caret, and on X11 a tooltip over the window.
+// itself is left out: the animated logo, a text box's caret, and on X11 a tooltip over the window
+// and the window manager's frames of the other windows.
 
 #include <QApplication>
 #include <QDir>
@@ -57,8 +58,16 @@ inline QRegion movingByThemselves(QWidget* top) {
     }
     if (onX11()) {
         const QPoint origin = top->mapToGlobal(QPoint(0, 0));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowType() == Qt::ToolTip && w->isVisible()) out += w->frameGeometry().translated(-origin);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (w->windowType() == Qt::ToolTip) {
+                out += w->frameGeometry().translated(-origin);
+            } else if (w != top && !w->isMinimized()) {
+                // The window manager's frame of another window over this one is its own drawing,
+                // as active or not, and may change between the two pictures.
+                out += QRegion(w->frameGeometry()).subtracted(QRegion(w->geometry())).translated(-origin);
+            }
+        }
     }
     return out;
 }
