@@ -186,6 +186,15 @@ int main(int argc, char** argv) {
         g.pump();
         g.grab(main);
         SetCursorPos(0, 0);
+        // The pointer jumps off the link with no mouse message on the way, and Wine tells the
+        // window it left only at its next look: the picture waits for the resting look, and a
+        // test opened before that would block the window and lose the leaving.
+        const platform::Control& shown = program.application().mainForm()->control(link);
+        for (int i = 0; i < 300 && shown.color() != platform::colors::Navy; ++i) {
+            Sleep(10);
+            g.pump();
+        }
+        if (shown.color() != platform::colors::Navy) fail(std::string(link) + " kept its hover colour");
         g.pump();
         g.grab(main);
     }
