@@ -46,6 +46,19 @@ std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth,
     return rects;
 }
 
+bool showsText(Kind kind) {
+    switch (kind) {
+        case Kind::Label:
+        case Kind::LinkLabel:
+        case Kind::Button:
+        case Kind::Memo:
+        case Kind::OptionRow:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool fitsToText(const ControlSpec& c) {
     return (c.kind == Kind::Label || c.kind == Kind::LinkLabel) && !(c.flags & WordWrap);
 }

@@ -41,6 +41,9 @@ Rect statusBarRect(const ControlSpec& bar, Size client);
 // The panels side by side, each as wide as its table entry; the last one takes the rest.
 std::vector<Rect> statusPanelRects(const std::vector<int>& widths, int barWidth, int barHeight);
 
+// The kinds that show the text the form gives them; the others hold none.
+bool showsText(Kind kind);
+
 // Labels without word wrap size themselves to their text, as the table widths were measured
 // from it; text is the size the platform measures for the text in the label's font.
 bool fitsToText(const ControlSpec& control);

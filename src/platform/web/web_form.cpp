@@ -40,17 +40,6 @@ dom::ElementKind elementKind(Kind kind) {
     return dom::ElementKind::Label;
 }
 
-bool showsText(Kind kind) {
-    switch (kind) {
-        case Kind::Label:
-        case Kind::LinkLabel:
-        case Kind::Button:
-        case Kind::Memo:
-        case Kind::OptionRow: return true;
-        default: return false;
-    }
-}
-
 // A control holds what it is told until its window is built, and then shows it.
 class WebControl : public ControlBackend {
 public:

@@ -8,24 +8,6 @@
 
 namespace platform::win32 {
 
-namespace {
-
-// The kinds whose window text is the text the form gives them.
-bool showsText(Kind kind) {
-    switch (kind) {
-        case Kind::Label:
-        case Kind::LinkLabel:
-        case Kind::Button:
-        case Kind::Memo:
-        case Kind::OptionRow:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 PendingControl::PendingControl(FormWindow& owner, const ControlSpec& spec)
     : owner_(owner), spec_(spec), text_(showsText(spec.kind) ? spec.text : std::string()), color_(spec.color),
       enabled_(!(spec.flags & Disabled)), visible_(!(spec.flags & Hidden)),
